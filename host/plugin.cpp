@@ -1,0 +1,156 @@
+#include "host/plugin.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cctype>
+#include <utility>
+
+#include "host/elf_file.h"
+#include "host/error.h"
+#include "host/table.h"
+
+namespace host {
+namespace {
+
+constexpr std::string_view kTableSuffix = "_shadeops";
+
+bool is_identifier(const std::string& s) {
+    if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+    for (const char c : s) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    }
+    return true;
+}
+
+// The family of the one exported "<family>_shadeops"; tools such as
+// sanitizers add decorated copies of symbols, which are not identifiers.
+std::string find_family(const std::string& path) {
+    std::vector<std::string> families;
+    for (const std::string& name : read_elf_dynamic(path).exports) {
+        if (name.size() > kTableSuffix.size() &&
+            name.compare(name.size() - kTableSuffix.size(), kTableSuffix.size(), kTableSuffix) == 0) {
+            const std::string family = name.substr(0, name.size() - kTableSuffix.size());
+            if (is_identifier(family)) families.push_back(family);
+        }
+    }
+    if (families.empty()) throw Error("plug-in '" + path + "' exports no *_shadeops table");
+    if (families.size() > 1) {
+        throw Error("plug-in '" + path + "' exports several tables (" + families[0] + "_shadeops, " +
+                    families[1] + "_shadeops); name the family");
+    }
+    return families[0];
+}
+
+// The readable segments of the loaded library that handle refers to.
+ReadableMemory library_memory(void* handle) {
+    struct Search {
+        ElfW(Addr) base;
+        ReadableMemory memory;
+    } search{};
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return search.memory;
+    search.base = map->l_addr;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_addr != s->base) return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                if (ph.p_type == PT_LOAD && (ph.p_flags & PF_R)) {
+                    s->memory.add(info->dlpi_addr + ph.p_vaddr, info->dlpi_addr + ph.p_vaddr + ph.p_memsz);
+                }
+            }
+            return 1;
+        },
+        &search);
+    return search.memory;
+}
+
+}  // namespace
+
+Plugin Plugin::open(const std::string& path, const std::string& family, bool global) {
+    Plugin plugin;
+    plugin.path_ = path;
+    // Reading the file first turns a truncated or foreign file into a clear
+    // error before the dynamic loader sees it.
+    if (family.empty()) {
+        plugin.family_ = find_family(path);
+    } else {
+        read_elf_dynamic(path);
+        plugin.family_ = family;
+    }
+
+    // RTLD_NODELETE keeps the code mapped after dlclose, so that sanitizers
+    // can still symbolise it and nothing dangles in a caller's copy.
+    const int mode = RTLD_NOW | RTLD_NODELETE | (global ? RTLD_GLOBAL : RTLD_LOCAL);
+    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    plugin.handle_ = dlopen(file.c_str(), mode);
+    if (!plugin.handle_) throw Error("cannot load plug-in '" + path + "': " + dlerror());
+
+    const std::string table_name = plugin.family_ + std::string(kTableSuffix);
+    dlerror();
+    const auto* table = static_cast<const shadeop_entry*>(dlsym(plugin.handle_, table_name.c_str()));
+    if (!table) throw Error("plug-in '" + path + "' has no table '" + table_name + "'");
+
+    std::vector<TableRow> raw_rows;
+    try {
+        raw_rows = read_table(table, library_memory(plugin.handle_), table_name, plugin.warnings_);
+    } catch (const Error& e) {
+        throw Error("plug-in '" + path + "': " + e.what());
+    }
+    int index = 0;
+    for (TableRow& raw : raw_rows) {
+        Row row;
+        row.index = index++;
+        row.text = std::move(raw.prototype);
+        try {
+            row.prototype = parse_prototype(row.text);
+            row.entry = reinterpret_cast<shadeop_fn>(dlsym(plugin.handle_, row.prototype->name.c_str()));
+            if (!row.entry) {
+                plugin.warnings_.push_back(table_name + " row " + std::to_string(row.index) + ": entry point '" +
+                                           row.prototype->name + "' is missing from the library");
+            }
+        } catch (const Error& e) {
+            plugin.warnings_.push_back(table_name + " row " + std::to_string(row.index) + ": " + e.what());
+        }
+        plugin.rows_.push_back(std::move(row));
+    }
+    return plugin;
+}
+
+Plugin::Plugin(Plugin&& other) noexcept
+    : path_(std::move(other.path_)),
+      family_(std::move(other.family_)),
+      handle_(std::exchange(other.handle_, nullptr)),
+      rows_(std::move(other.rows_)),
+      warnings_(std::move(other.warnings_)) {}
+
+Plugin::~Plugin() {
+    if (handle_) dlclose(handle_);
+}
+
+const Row& Plugin::match(const Prototype& call) const {
+    if (!call.name.empty() && call.name != family_) {
+        throw Error("plug-in '" + path_ + "' offers the family '" + family_ + "', not '" + call.name + "'");
+    }
+    std::string available;
+    for (const Row& row : rows_) {
+        if (!row.prototype) continue;
+        Prototype as_call = *row.prototype;
+        as_call.name = family_;
+        if (as_call.result == call.result && as_call.arguments == call.arguments) {
+            if (!row.entry) {
+                throw Error("the row \"" + row.text + "\" of '" + path_ + "' names an entry point the library lacks");
+            }
+            return row;
+        }
+        available += (available.empty() ? "" : "; ") + format_call(as_call);
+    }
+    Prototype wanted = call;
+    wanted.name = family_;
+    throw Error("no row of '" + path_ + "' matches " + format_call(wanted) + "; rows: " +
+                (available.empty() ? "none" : available));
+}
+
+}  // namespace host

@@ -1,0 +1,71 @@
+// The adaptor family: eight entry points over a noise set of four functions,
+// one per dimension. A plug-in binds it once to its own noise set and exports
+// one thin function per entry point.
+#pragma once
+
+#include "shadeop/shadeop.h"
+
+namespace shadeop {
+
+// Remaps a noise value from about -1..1 to about 0..1; nothing is clamped.
+inline float remap(float n) { return (n + 1) * 0.5f; }
+
+// Shifts that decorrelate channels 1 and 2 of the three-channel forms, by
+// coordinate position (x, y, z, w), not by argument type.
+inline constexpr double kChannelOffset[2][4] = {
+    {19.34, 7.66, 3.23, 2.77},
+    {5.47, 17.85, 11.04, 13.19},
+};
+
+// The coordinates of the argument form of each dimension: F, FF, P, PF.
+template <int Dim>
+inline void read_coordinates(void** argv, float (&c)[Dim]) {
+    if constexpr (Dim <= 2) {
+        for (int a = 0; a < Dim; ++a) c[a] = read_float(argv, 1 + a);
+    } else {
+        const float* p = slot(argv, 1);
+        c[0] = p[0];
+        c[1] = p[1];
+        c[2] = p[2];
+        if constexpr (Dim == 4) c[3] = read_float(argv, 2);
+    }
+}
+
+template <float (*N1)(float), float (*N2)(float, float), float (*N3)(float, float, float),
+          float (*N4)(float, float, float, float)>
+struct AdaptorFamily {
+    template <int Dim>
+    static float noise(const float (&c)[Dim]) {
+        if constexpr (Dim == 1) return N1(c[0]);
+        if constexpr (Dim == 2) return N2(c[0], c[1]);
+        if constexpr (Dim == 3) return N3(c[0], c[1], c[2]);
+        if constexpr (Dim == 4) return N4(c[0], c[1], c[2], c[3]);
+    }
+
+    // The f_ forms: one remapped value in slot 0.
+    template <int Dim>
+    static int scalar(void*, int, void** argv) {
+        float c[Dim];
+        read_coordinates(argv, c);
+        write_float(argv, 0, remap(noise(c)));
+        return 0;
+    }
+
+    // The v_ forms: three channels, the coordinates read afresh for each, so a
+    // result slot that shares storage with the point sees earlier channels.
+    template <int Dim>
+    static int channels(void*, int, void** argv) {
+        float* out = slot(argv, 0);
+        for (int k = 0; k < 3; ++k) {
+            float c[Dim];
+            read_coordinates(argv, c);
+            if (k > 0) {
+                for (int a = 0; a < Dim; ++a) c[a] = static_cast<float>(c[a] + kChannelOffset[k - 1][a]);
+            }
+            out[k] = remap(noise(c));
+        }
+        return 0;
+    }
+};
+
+}  // namespace shadeop

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "lattice/gradients.h"
+#include "lattice/lattice_cell.h"
+#include "lattice/noise.h"
+#include "lattice/perm.h"
+#include "support/samples.h"
+
+namespace {
+
+using namespace lattice;
+
+TEST(Perm, IsAPermutationStoredTwice) {
+    std::set<int> values(perm, perm + 256);
+    EXPECT_EQ(values.size(), 256u);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(perm[i + 256], perm[i]) << i;
+    EXPECT_EQ(perm[0], 151);
+    EXPECT_EQ(perm[1], 160);
+    EXPECT_EQ(perm[255], 180);
+    EXPECT_EQ(perm[511], 180);
+}
+
+TEST(LatticeCell, FloorsAndOffsets) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float c;
+        int index;
+        float offset;
+    } cases[] = {
+        {0.7f, 0, 0.7f},      {5.0f, 5, 0.0f},         {0.0f, -1, 1.0f},         {-0.0f, -1, 1.0f},
+        {-2.0f, -3, 1.0f},    {-0.5f, -1, 0.5f},       {-1e-30f, -1, 1.0f},      {-2.25f, -3, 0.75f},
+        {0x1p31f - 128.0f, 2147483520, 0.0f},          {-0x1p31f + 128.0f, -2147483521, 0.0f},  // the cell rounds back to c in single
+        {0x1p31f, 0, 0.0f},   {-0x1p31f, -1, 1.0f},    {1e30f, 0, 0.0f},         {inf, 0, 0.0f},
+        {-inf, -1, 1.0f},
+    };
+    for (const auto& c : cases) {
+        const Cell cell = lattice_cell(c.c);
+        EXPECT_EQ(cell.index, c.index) << c.c;
+        EXPECT_EQ(cell.offset, c.offset) << c.c;
+    }
+    EXPECT_TRUE(std::isnan(lattice_cell(std::nanf("")).offset));
+}
+
+TEST(Gradients, SelectByLowHashBits) {
+    const float x = 0.375f, y = -1.25f, z = 2.5f, t = 0.0625f;
+    for (const auto& [hash, expected] : {std::pair{0, x}, {7, 8 * x}, {8, -x}, {15, -8 * x}, {16, x}, {255, -8 * x}}) {
+        EXPECT_EQ(grad1(hash, x), expected) << hash;
+    }
+    const float g2[8][2] = {{1, 2}, {-1, 2}, {1, -2}, {-1, -2}, {2, 1}, {2, -1}, {-2, 1}, {-2, -1}};
+    for (int h = 0; h < 16; ++h) {
+        EXPECT_EQ(grad2(h, x, y), g2[h & 7][0] * x + g2[h & 7][1] * y) << h;
+    }
+    EXPECT_EQ(grad2(4, 1, 0), 2.0f);
+
+    const float g3[16][3] = {{1, 1, 0},  {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1},  {-1, 0, 1},
+                             {1, 0, -1}, {-1, 0, -1}, {0, 1, 1},  {0, -1, 1},  {0, 1, -1}, {0, -1, -1},
+                             {1, 1, 0},  {0, -1, 1}, {-1, 1, 0}, {0, -1, -1}};
+    for (int h = 0; h < 32; ++h) {
+        const float* g = g3[h & 15];
+        EXPECT_EQ(grad3(h, x, y, z), g[0] * x + g[1] * y + g[2] * z) << h;
+    }
+    for (int h = 0; h < 64; ++h) {
+        const int k = h & 31;
+        const float s0 = k & 1 ? -1.0f : 1.0f, s1 = k & 2 ? -1.0f : 1.0f, s2 = k & 4 ? -1.0f : 1.0f;
+        // The zero component is t, z, y, x for k in 0..7, 8..15, 16..23, 24..31.
+        const float v[4] = {x, y, z, t};
+        float picked[3];
+        for (int a = 0, n = 0; a < 4; ++a) {
+            if (a != 3 - k / 8) picked[n++] = v[a];
+        }
+        EXPECT_EQ(grad4(h, x, y, z, t), (s0 * picked[0] + s1 * picked[1]) + s2 * picked[2]) << h;
+    }
+}
+
+TEST(Noise, StatedValues) {
+    EXPECT_EQ(noise1(0.5f), 0.188f * 1.75f);
+    EXPECT_EQ(noise1(-0.5f), 0.188f * -0.75f);
+    EXPECT_EQ(noise2(0.5f, 0.5f), 0.0f);
+    EXPECT_EQ(noise3(0.5f, 0.5f, 0.5f), 0.936f * 0.25f);
+    EXPECT_EQ(noise4(0.5f, 0.5f, 0.5f, 0.5f), 0.87f * 0.375f);
+}
+
+TEST(Noise, ZeroAtEveryLatticePoint) {
+    for (const float a : {0.0f, -0.0f, 5.0f, -2.0f, 255.0f, -256.0f, 1000.0f}) {
+        for (const float b : {0.0f, 3.0f, -7.0f}) {
+            EXPECT_EQ(noise1(a), 0.0f) << a;
+            EXPECT_EQ(noise2(a, b), 0.0f) << a << " " << b;
+            EXPECT_EQ(noise3(b, a, b), 0.0f) << a << " " << b;
+            EXPECT_EQ(noise4(a, b, a, b), 0.0f) << a << " " << b;
+        }
+    }
+}
+
+TEST(Noise, RepeatsEvery256Cells) {
+    testing_support::Samples samples(1);
+    for (int i = 0; i < 2000; ++i) {
+        // Quarter steps stay exact in single after a shift of 256.
+        auto c = [&] { return std::round(samples.uniform(-1000.0f, 1000.0f) * 4.0f) / 4.0f; };
+        const float x = c(), y = c(), z = c(), w = c();
+        EXPECT_EQ(noise1(x), noise1(x + 256.0f)) << x;
+        EXPECT_EQ(noise2(x, y), noise2(x, y - 256.0f)) << x << " " << y;
+        EXPECT_EQ(noise3(x, y, z), noise3(x + 256.0f, y, z + 512.0f)) << x << " " << y << " " << z;
+        EXPECT_EQ(noise4(x, y, z, w), noise4(x, y + 256.0f, z, w - 256.0f)) << x << " " << y << " " << z;
+    }
+}
+
+TEST(Noise, NonFiniteAndHugeInputsAreDefined) {
+    for (const float s : testing_support::special_values()) {
+        const float values[] = {noise1(s), noise2(s, 0.3f), noise3(0.3f, s, 0.6f), noise4(0.3f, 0.6f, 0.1f, s)};
+        for (const float v : values) {
+            if (std::isnan(s)) {
+                EXPECT_TRUE(std::isnan(v)) << s;
+            } else {
+                EXPECT_TRUE(std::isfinite(v)) << s;
+                EXPECT_LE(std::fabs(v), 2.0f) << s;
+            }
+        }
+    }
+    // Beyond the 32-bit cells a coordinate sits on a lattice plane.
+    EXPECT_EQ(noise3(1e20f, -1e20f, std::numeric_limits<float>::infinity()), 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "lattice/noise.h"
+#include "shadeop/adaptors.h"
+#include "support/plugins.h"
+#include "support/samples.h"
+
+namespace {
+
+using testing_support::call;
+using testing_support::row;
+
+const char* const kRows[] = {
+    "float f_inoiseF (float)",         "float f_inoiseFF (float, float)",  "float f_inoiseP (point)",
+    "float f_inoisePF (point, float)", "vector v_inoiseF (float)",         "vector v_inoiseFF (float, float)",
+    "vector v_inoiseP (point)",        "vector v_inoisePF (point, float)", "point v_inoiseF (float)",
+    "point v_inoiseFF (float, float)", "point v_inoiseP (point)",          "point v_inoisePF (point, float)",
+    "color v_inoiseF (float)",         "color v_inoiseFF (float, float)",  "color v_inoiseP (point)",
+    "color v_inoisePF (point, float)",
+};
+
+// The call of each argument form, by dimension.
+const char* const kArguments[] = {"(float)", "(float, float)", "(point)", "(point, float)"};
+
+std::string form(const char* result, int dim) { return std::string(result) + " improvednoise" + kArguments[dim - 1]; }
+
+float noise(const std::vector<float>& c) {
+    switch (c.size()) {
+        case 1: return lattice::noise1(c[0]);
+        case 2: return lattice::noise2(c[0], c[1]);
+        case 3: return lattice::noise3(c[0], c[1], c[2]);
+        default: return lattice::noise4(c[0], c[1], c[2], c[3]);
+    }
+}
+
+TEST(Latticeops, TableRowsByteForByte) {
+    const host::Plugin& plugin = testing_support::plugin("latticeops");
+    EXPECT_EQ(plugin.family(), "improvednoise");
+    EXPECT_TRUE(plugin.warnings().empty()) << plugin.warnings().front();
+    ASSERT_EQ(plugin.rows().size(), std::size(kRows));
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        EXPECT_EQ(plugin.rows()[i].text, kRows[i]);
+        EXPECT_NE(plugin.rows()[i].entry, nullptr) << kRows[i];
+    }
+}
+
+TEST(Latticeops, StatedValues) {
+    EXPECT_EQ(call(row("latticeops", form("float", 1)), {0.5f})[0], (0.188f * 1.75f + 1) * 0.5f);
+    for (int dim = 1; dim <= 4; ++dim) {
+        const std::vector<float> lattice_point = {3.0f, -2.0f, 0.0f, 7.0f};
+        const std::vector<float> c(lattice_point.begin(), lattice_point.begin() + dim);
+        EXPECT_EQ(call(row("latticeops", form("float", dim)), c)[0], 0.5f) << dim;
+        EXPECT_EQ(call(row("latticeops", form("color", dim)), c)[0], 0.5f) << dim;
+    }
+}
+
+// Every form stores the remapped noise of its coordinates, channel k at the
+// coordinates shifted by channel k's offsets and rounded to single; the
+// vector, point and color rows store the same.
+TEST(Latticeops, FormsStoreRemappedChannels) {
+    testing_support::Samples samples(2);
+    for (int dim = 1; dim <= 4; ++dim) {
+        const host::Row& scalar = row("latticeops", form("float", dim));
+        for (int i = 0; i < 500; ++i) {
+            const std::vector<float> c = samples.coordinates(dim);
+            const std::vector<float> f = call(scalar, c);
+            EXPECT_EQ(f[0], shadeop::remap(noise(c)));
+            const std::vector<float> v = call(row("latticeops", form("vector", dim)), c);
+            EXPECT_EQ(call(row("latticeops", form("point", dim)), c), v);
+            EXPECT_EQ(call(row("latticeops", form("color", dim)), c), v);
+            EXPECT_EQ(v[0], f[0]);
+            for (int k = 1; k < 3; ++k) {
+                std::vector<float> shifted = c;
+                for (int a = 0; a < dim; ++a) {
+                    shifted[a] = static_cast<float>(c[a] + shadeop::kChannelOffset[k - 1][a]);
+                }
+                EXPECT_EQ(v[k], call(scalar, shifted)[0]) << "channel " << k << " dim " << dim;
+            }
+        }
+    }
+}
+
+TEST(Latticeops, FloatFormsWriteOnlySlotZero) {
+    testing_support::Samples samples(3);
+    for (const host::Row& r : testing_support::plugin("latticeops").rows()) {
+        host::Frame frame = testing_support::frame_for(r, samples.coordinates(testing_support::value_count(r)));
+        frame.call(r.entry);
+        EXPECT_TRUE(frame.written(0)) << r.text;
+        for (int s = 1; s < frame.slot_count(); ++s) EXPECT_FALSE(frame.written(s)) << r.text;
+        EXPECT_TRUE(frame.guards_intact()) << r.text;
+    }
+}
+
+// A result slot that shares storage with the point: each channel reads the
+// point afresh, so channels 1 and 2 see the components already stored.
+TEST(Latticeops, ChannelsReadCoordinatesAfreshWhenSlotsAlias) {
+    const float p[3] = {0.3f, 1.7f, -2.2f};
+    float shared[3] = {p[0], p[1], p[2]};
+    void* argv[2] = {shared, shared};
+    row("latticeops", "vector improvednoise(point)").entry(nullptr, 2, argv);
+
+    float c[3] = {p[0], p[1], p[2]};
+    const float r0 = shadeop::remap(lattice::noise3(c[0], c[1], c[2]));
+    c[0] = r0;
+    const auto shift = [&](int k, int a) { return static_cast<float>(c[a] + shadeop::kChannelOffset[k - 1][a]); };
+    const float r1 = shadeop::remap(lattice::noise3(shift(1, 0), shift(1, 1), shift(1, 2)));
+    c[1] = r1;
+    const float r2 = shadeop::remap(lattice::noise3(shift(2, 0), shift(2, 1), shift(2, 2)));
+    EXPECT_EQ(shared[0], r0);
+    EXPECT_EQ(shared[1], r1);
+    EXPECT_EQ(shared[2], r2);
+}
+
+}  // namespace
