@@ -124,4 +124,62 @@ TEST(Noise, NonFiniteAndHugeInputsAreDefined) {
     EXPECT_EQ(noise3(1e20f, -1e20f, std::numeric_limits<float>::infinity()), 0.0f);
 }
 
+TEST(PeriodicNoise, StatedCases) {
+    EXPECT_EQ(pnoise1(0.5f, 4), pnoise1(4.5f, 4));
+    EXPECT_EQ(pnoise1(0.5f, 4), noise1(0.5f));
+    EXPECT_EQ(pnoise1(-3.5f, 4), pnoise1(-7.5f, 4));
+    // Cells -1 and 3 wrap to 255 and 3: the negative tile does not continue the positive one.
+    EXPECT_NE(pnoise1(-0.5f, 4), pnoise1(3.5f, 4));
+    EXPECT_EQ(pnoise2(1.25f, 2.5f, 3, 5), pnoise2(4.25f, 7.5f, 3, 5));
+    EXPECT_EQ(pnoise3(0.25f, 0.5f, 0.75f, 2, 3, 4), pnoise3(2.25f, 3.5f, 4.75f, 2, 3, 4));
+    EXPECT_EQ(pnoise4(0.25f, 0.5f, 0.75f, 0.125f, 2, 3, 4, 5), pnoise4(2.25f, 3.5f, 4.75f, 5.125f, 2, 3, 4, 5));
+    // Beyond 256 the 8-bit mask still applies within a period.
+    EXPECT_EQ(pnoise1(0.5f, 300), pnoise1(256.5f, 300));
+    EXPECT_EQ(pnoise1(0.5f, 300), pnoise1(300.5f, 300));
+    EXPECT_EQ(pnoise3(2.0f, -3.0f, 7.0f, 3, 5, 7), 0.0f);
+}
+
+// Period 1 hashes every cell as perm[0] = 151, gradient +8, so the noise is
+// 0.188 * 8 * (f0 - fade(f0)) up to single rounding, and 0 at f0 = 0.5.
+TEST(PeriodicNoise, PeriodOneClosedForm) {
+    for (float x = -3.0f; x <= 3.0f; x += 0.0625f) {
+        const float f0 = x - std::floor(x);
+        const float fade = f0 * f0 * f0 * (f0 * (f0 * 6 - 15) + 10);
+        EXPECT_NEAR(pnoise1(x, 1), 0.188f * 8 * (f0 - fade), 1e-6f) << x;
+    }
+    EXPECT_EQ(pnoise1(0.5f, 1), 0.0f);
+    EXPECT_EQ(pnoise1(-7.5f, 1), 0.0f);
+}
+
+// Periods that are multiples of 256 give the plain noise everywhere, and a
+// period below 1, which has no tile, wraps every 256 cells like it too.
+TEST(PeriodicNoise, PlainWrapPeriodsMatchPlainNoise) {
+    testing_support::Samples samples(7);
+    for (const int p : {256, 512, 768, 0, -1, -256, std::numeric_limits<int>::min()}) {
+        for (int i = 0; i < 300; ++i) {
+            const std::vector<float> c = samples.coordinates(4);
+            EXPECT_EQ(pnoise1(c[0], p), noise1(c[0])) << p;
+            EXPECT_EQ(pnoise2(c[0], c[1], p, p), noise2(c[0], c[1])) << p;
+            EXPECT_EQ(pnoise3(c[0], c[1], c[2], p, 256, p), noise3(c[0], c[1], c[2])) << p;
+            EXPECT_EQ(pnoise4(c[0], c[1], c[2], c[3], p, p, 256, p), noise4(c[0], c[1], c[2], c[3])) << p;
+        }
+    }
+}
+
+// Moving a non-negative coordinate by whole periods leaves the value alone.
+TEST(PeriodicNoise, RepeatsEveryPeriodOverNonNegativeCells) {
+    testing_support::Samples samples(8);
+    auto coordinate = [&] { return std::round(samples.uniform(0.0f, 600.0f) * 8.0f) / 8.0f; };
+    auto period = [&] { return 1 + static_cast<int>(samples.next_bits() % 256); };
+    for (int i = 0; i < 3000; ++i) {
+        const float x = coordinate(), y = coordinate(), z = coordinate(), w = coordinate();
+        const int px = period(), py = period(), pz = period(), pw = period();
+        const float k = static_cast<float>(1 + samples.next_bits() % 3);
+        EXPECT_EQ(pnoise1(x, px), pnoise1(x + k * px, px)) << x << " " << px;
+        EXPECT_EQ(pnoise2(x, y, px, py), pnoise2(x, y + k * py, px, py));
+        EXPECT_EQ(pnoise3(x, y, z, px, py, pz), pnoise3(x + k * px, y, z + k * pz, px, py, pz));
+        EXPECT_EQ(pnoise4(x, y, z, w, px, py, pz, pw), pnoise4(x, y, z, w + k * pw, px, py, pz, pw));
+    }
+}
+
 }  // namespace
