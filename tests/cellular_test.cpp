@@ -89,10 +89,12 @@ const int kPointCount[256] = {
 
 // The central cube, then the six faces, twelve edges and eight corners.
 const int kVisitingOrder[27][3] = {
-    {0, 0, 0},   {-1, 0, 0},   {0, -1, 0},  {0, 0, -1},  {1, 0, 0},  {0, 1, 0},  {0, 0, 1},
-    {-1, -1, 0}, {-1, 0, -1},  {0, -1, -1}, {1, 1, 0},   {1, 0, 1},  {0, 1, 1},  {-1, 1, 0},
-    {-1, 0, 1},  {0, -1, 1},   {1, -1, 0},  {1, 0, -1},  {0, 1, -1}, {-1, -1, -1}, {-1, -1, 1},
-    {-1, 1, -1}, {-1, 1, 1},   {1, -1, -1}, {1, -1, 1},  {1, 1, -1}, {1, 1, 1},
+    {0, 0, 0},
+    {-1, 0, 0},   {0, -1, 0},  {0, 0, -1},  {1, 0, 0},   {0, 1, 0},  {0, 0, 1},
+    {-1, -1, 0},  {-1, 0, -1}, {0, -1, -1}, {1, 1, 0},   {1, 0, 1},  {0, 1, 1},
+    {-1, 1, 0},   {-1, 0, 1},  {0, -1, 1},  {1, -1, 0},  {1, 0, -1}, {0, 1, -1},
+    {-1, -1, -1}, {-1, -1, 1}, {-1, 1, -1}, {-1, 1, 1},
+    {1, -1, -1},  {1, -1, 1},  {1, 1, -1},  {1, 1, 1},
 };
 
 struct FeaturePoint {
@@ -167,8 +169,8 @@ Result nearest(const std::array<double, 3>& position, int n) {
 
 }  // namespace brute_force
 
-// The caller coordinate nearest to s / 0.39815 whose scaled value is exactly
-// s, when one exists.
+// A caller coordinate within a few steps of s / 0.39815 whose scaled value is
+// exactly s, when there is one.
 bool position_scaling_to(double s, double& position) {
     double x = s * kInverseScale;
     for (int i = 0; i < 8; ++i) x = std::nextafter(x, -std::numeric_limits<double>::infinity());
@@ -310,7 +312,7 @@ TEST(Worley, OffsetLengthsAreDistances) {
         for (int k = 0; k < 9; ++k) {
             const auto& o = r.offsets[k];
             const double length = std::sqrt(o[0] * o[0] + o[1] * o[1] + o[2] * o[2]);
-            EXPECT_NEAR(length, r.distances[k], 1e-12 * r.distances[k] + 1e-300) << k;
+            EXPECT_NEAR(length, r.distances[k], 1e-12 * r.distances[k]) << k;
             if (k > 0) {
                 EXPECT_LE(r.distances[k - 1], r.distances[k]);
             }
@@ -324,6 +326,7 @@ TEST(Worley, OriginCubeAndItsUpperXNeighbour) {
     EXPECT_EQ(next(0), 586950981u);
     EXPECT_EQ(seed_of(1, 0, 0), 702395077u);
     EXPECT_EQ(702395077u >> 24, 41u);
+    EXPECT_EQ(brute_force::kPointCount[41], 4);
     const Result r = worley({0.0, 0.0, 0.0}, kEveryPoint);
     const struct {
         int cube_x;
@@ -386,8 +389,11 @@ TEST(Worley, NanPositionGivesNanDistancesAndOffsets) {
     for (const double v : {nan, -nan}) {
         for (int axis = 0; axis < 4; ++axis) {
             std::array<double, 3> p = {1.5, -2.25, 3.0};
-            if (axis < 3) p[axis] = v;
-            else p = {v, v, v};
+            if (axis < 3) {
+                p[axis] = v;
+            } else {
+                p = {v, v, v};
+            }
             const Result r = worley(p, 9);
             for (int k = 0; k < 9; ++k) {
                 EXPECT_TRUE(std::isnan(r.distances[k]));
