@@ -1,0 +1,26 @@
+// The cellular basis: space holds an endless, fixed set of pseudo-random
+// feature points, generated cube by cube from a hash of the cube's integer
+// coordinates, and a position asks for the nearest of them.
+#pragma once
+
+#include <cstdint>
+
+namespace cellular {
+
+// Finds the nearest_count (at least 1) feature points nearest to position,
+// nearest first: distances[k] is the distance to the (k+1)-th nearest,
+// offsets[k] the vector from position to it, point_ids[k] its identifier,
+// all in the caller's units. Only the 27 cubes around the position are
+// searched; for nearest_count up to 9 they always hold enough points. An
+// entry that receives no point gets the distance sqrt(999999.9) times the
+// inverse scale, keeps its identifier and has its offset scaled.
+//
+// A coordinate whose scaled value has no cube with 32-bit neighbours (an
+// infinity, or a magnitude of 2147483647 or more once scaled, about 5.39e9
+// caller units) is placed at scaled 0.0 on its axis, so results stay finite.
+// A NaN coordinate makes every distance and offset component NaN and every
+// identifier 0.
+void Worley(const double position[3], int nearest_count, double* distances, double (*offsets)[3],
+            std::uint32_t* point_ids);
+
+}  // namespace cellular

@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "cellular/worley.h"
+#include "support/samples.h"
+
+namespace {
+
+constexpr double kScale = 0.39815;
+constexpr double kInverseScale = 2.5116162250408136;
+// Every point the 27 searched cubes can hold: five per cube.
+constexpr int kEveryPoint = 27 * 5;
+
+std::uint32_t next(std::uint32_t v) { return 1402024253u * v + 586950981u; }
+
+std::uint32_t next_n(std::uint32_t v, int times) {
+    for (int i = 0; i < times; ++i) v = next(v);
+    return v;
+}
+
+std::uint32_t seed_of(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+    return 702395077u * x + 915488749u * y + 2120969693u * z;
+}
+
+double fraction(std::uint32_t state) { return (state + 0.5) / 4294967296.0; }
+
+std::uint64_t bits(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+struct Result {
+    int n = 0;
+    double distances[kEveryPoint] = {};
+    double offsets[kEveryPoint][3] = {};
+    std::uint32_t ids[kEveryPoint] = {};
+};
+
+Result worley(const std::array<double, 3>& position, int n) {
+    Result r;
+    r.n = n;
+    cellular::Worley(position.data(), n, r.distances, r.offsets, r.ids);
+    return r;
+}
+
+// Bit for bit, entry by entry.
+void expect_same(const Result& got, const Result& want, const std::array<double, 3>& position) {
+    ASSERT_EQ(got.n, want.n);
+    for (int k = 0; k < want.n; ++k) {
+        const auto where = [&] {
+            return testing::Message() << "entry " << k << " of " << want.n << " at (" << position[0] << ", "
+                                      << position[1] << ", " << position[2] << ")";
+        };
+        EXPECT_EQ(bits(got.distances[k]), bits(want.distances[k])) << where();
+        EXPECT_EQ(got.ids[k], want.ids[k]) << where();
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(bits(got.offsets[k][a]), bits(want.offsets[k][a])) << where();
+    }
+}
+
+// The index of the entry with this identifier, or -1.
+int entry_of(const Result& r, std::uint32_t id) {
+    const std::uint32_t* it = std::find(r.ids, r.ids + r.n, id);
+    return it == r.ids + r.n ? -1 : static_cast<int>(it - r.ids);
+}
+
+// An independent, plain rendering of the search: every feature point of the
+// central cube and its 26 neighbours in visiting order, stably sorted by
+// squared distance, so ties keep the point found first.
+namespace brute_force {
+
+const int kPointCount[256] = {
+    4, 3, 1, 1, 1, 2, 4, 2, 2, 2, 5, 1, 0, 2, 1, 2, 2, 0, 4, 3, 2, 1, 2, 1, 3, 2, 2, 4, 2, 2, 5, 1,
+    2, 3, 2, 2, 2, 2, 2, 3, 2, 4, 2, 5, 3, 2, 2, 2, 5, 3, 3, 5, 2, 1, 3, 3, 4, 4, 2, 3, 0, 4, 2, 2,
+    2, 1, 3, 2, 2, 2, 3, 3, 3, 1, 2, 0, 2, 1, 1, 2, 2, 2, 2, 5, 3, 2, 3, 2, 3, 2, 2, 1, 0, 2, 1, 1,
+    2, 1, 2, 2, 1, 3, 4, 2, 2, 2, 5, 4, 2, 4, 2, 2, 5, 4, 3, 2, 2, 5, 4, 3, 3, 3, 5, 2, 2, 2, 2, 2,
+    3, 1, 1, 4, 2, 1, 3, 3, 4, 3, 2, 4, 3, 3, 3, 4, 5, 1, 4, 2, 4, 3, 1, 2, 3, 5, 3, 2, 1, 3, 1, 3,
+    3, 3, 2, 3, 1, 5, 5, 4, 2, 2, 4, 1, 3, 4, 1, 5, 3, 3, 5, 3, 4, 3, 2, 2, 1, 1, 1, 1, 1, 2, 4, 5,
+    4, 5, 4, 2, 1, 5, 1, 1, 2, 3, 3, 3, 2, 5, 2, 3, 3, 2, 0, 2, 1, 1, 4, 2, 1, 3, 2, 1, 2, 2, 3, 2,
+    5, 5, 3, 4, 5, 5, 2, 4, 4, 5, 3, 2, 2, 2, 1, 4, 2, 3, 3, 4, 2, 5, 4, 2, 4, 2, 2, 2, 4, 5, 3, 2,
+};
+
+// The central cube, then the six faces, twelve edges and eight corners.
+const int kVisitingOrder[27][3] = {
+    {0, 0, 0},
+    {-1, 0, 0},   {0, -1, 0},  {0, 0, -1},  {1, 0, 0},   {0, 1, 0},  {0, 0, 1},
+    {-1, -1, 0},  {-1, 0, -1}, {0, -1, -1}, {1, 1, 0},   {1, 0, 1},  {0, 1, 1},
+    {-1, 1, 0},   {-1, 0, 1},  {0, -1, 1},  {1, -1, 0},  {1, 0, -1}, {0, 1, -1},
+    {-1, -1, -1}, {-1, -1, 1}, {-1, 1, -1}, {-1, 1, 1},
+    {1, -1, -1},  {1, -1, 1},  {1, 1, -1},  {1, 1, 1},
+};
+
+struct FeaturePoint {
+    std::uint32_t id;
+    double location[3];  // in scaled space
+};
+
+std::vector<FeaturePoint> cube_points(const long long (&cube)[3]) {
+    const std::uint32_t seed = seed_of(static_cast<std::uint32_t>(cube[0]), static_cast<std::uint32_t>(cube[1]),
+                                       static_cast<std::uint32_t>(cube[2]));
+    std::vector<FeaturePoint> points;
+    std::uint32_t state = next(seed);
+    for (int m = 0; m < kPointCount[seed >> 24]; ++m) {
+        FeaturePoint p{state, {}};
+        for (int a = 0; a < 3; ++a) {
+            state = next(state);
+            p.location[a] = static_cast<double>(cube[a]) + fraction(state);
+        }
+        state = next(state);
+        points.push_back(p);
+    }
+    return points;
+}
+
+struct Found {
+    double d2;
+    std::uint32_t id;
+    double offset[3];
+};
+
+long long cube_index(double scaled) {
+    const long long truncated = static_cast<long long>(scaled);
+    return scaled < 0 ? truncated - 1 : truncated;
+}
+
+// In scaled space, for a position whose scaled coordinates are in range.
+std::vector<Found> every_point(const std::array<double, 3>& position) {
+    double s[3];
+    long long cube[3];
+    for (int a = 0; a < 3; ++a) {
+        s[a] = position[a] * kScale;
+        cube[a] = cube_index(s[a]);
+    }
+    std::vector<Found> found;
+    for (const auto& step : kVisitingOrder) {
+        const long long c[3] = {cube[0] + step[0], cube[1] + step[1], cube[2] + step[2]};
+        for (const FeaturePoint& p : cube_points(c)) {
+            Found f{0, p.id, {}};
+            for (int a = 0; a < 3; ++a) f.offset[a] = p.location[a] - s[a];
+            f.d2 = (f.offset[0] * f.offset[0] + f.offset[1] * f.offset[1]) + f.offset[2] * f.offset[2];
+            found.push_back(f);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.d2 < b.d2; });
+    return found;
+}
+
+// Entries beyond the points found keep the start distance and the zeroed
+// offsets and identifiers of a fresh Result.
+Result nearest(const std::array<double, 3>& position, int n) {
+    const std::vector<Found> found = every_point(position);
+    Result r;
+    r.n = n;
+    for (int k = 0; k < n; ++k) {
+        const bool filled = k < static_cast<int>(found.size());
+        r.distances[k] = std::sqrt(filled ? found[k].d2 : 999999.9) * kInverseScale;
+        for (int a = 0; a < 3; ++a) r.offsets[k][a] = filled ? found[k].offset[a] * kInverseScale : 0.0;
+        r.ids[k] = filled ? found[k].id : 0;
+    }
+    return r;
+}
+
+}  // namespace brute_force
+
+// A caller coordinate within a few steps of s / 0.39815 whose scaled value is
+// exactly s, when there is one.
+bool position_scaling_to(double s, double& position) {
+    double x = s * kInverseScale;
+    for (int i = 0; i < 8; ++i) x = std::nextafter(x, -std::numeric_limits<double>::infinity());
+    for (int i = 0; i < 17; ++i, x = std::nextafter(x, std::numeric_limits<double>::infinity())) {
+        if (x * kScale == s) {
+            position = x;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Positions of every kind: the sample coordinates, widened; coordinates on
+// cube faces (whole scaled values, negative ones too) mixed with others; and
+// cubes next to the ends of the 32-bit range.
+std::vector<std::array<double, 3>> positions() {
+    std::vector<std::array<double, 3>> list;
+    testing_support::Samples samples(41);
+    for (int i = 0; i < 2500; ++i) {
+        const std::vector<float> c = samples.coordinates(3);
+        list.push_back({c[0], c[1], c[2]});
+    }
+    for (int i = 0; i < 600; ++i) {
+        std::array<double, 3> p = {samples.coordinate(), samples.coordinate(), samples.coordinate()};
+        for (int a = 0; a < 3; ++a) {
+            const double whole = static_cast<double>(static_cast<int>(samples.next_bits() % 21) - 10);
+            if (samples.next_bits() % 3 != 0) position_scaling_to(whole, p[a]);
+        }
+        list.push_back(p);
+    }
+    double limit = 0;
+    EXPECT_TRUE(position_scaling_to(2147483647.0, limit));
+    const double inside = std::nextafter(limit, 0.0);
+    EXPECT_LT(inside * kScale, 2147483647.0);
+    list.push_back({inside, -inside, 0.5});
+    list.push_back({-inside, 1.0, inside});
+    for (const double s : {2147483646.0, -2147483646.0, -2147483645.0}) {
+        double x = 0;
+        EXPECT_TRUE(position_scaling_to(s, x)) << s;
+        list.push_back({x, -x, 0.25});
+    }
+    return list;
+}
+
+// The place in the visiting order of the cube holding scaled location p,
+// seen from scaled position s, or -1 when that cube is not searched.
+int place_in_order(const double (&p)[3], const double (&s)[3]) {
+    for (int i = 0; i < 27; ++i) {
+        bool match = true;
+        for (int a = 0; a < 3; ++a) {
+            match = match && brute_force::cube_index(p[a]) ==
+                                 brute_force::cube_index(s[a]) + brute_force::kVisitingOrder[i][a];
+        }
+        if (match) return i;
+    }
+    return -1;
+}
+
+// Scaled positions equally distant from scaled locations p and q: the
+// midpoint, and the two centres of a quarter turn about z that takes p to q.
+// (dx * dx + dy * dy) + dz * dz is unchanged when signs flip or dx and dy
+// swap, and near the origin every sum and difference here is exact, so the
+// two distances agree to the last bit.
+std::array<std::array<double, 3>, 3> equidistant(const double (&p)[3], const double (&q)[3]) {
+    const double z = (p[2] + q[2]) / 2;
+    return {{
+        {(p[0] + q[0]) / 2, (p[1] + q[1]) / 2, z},
+        {(p[0] - q[1] + p[1] + q[0]) / 2, (p[1] + q[0] - p[0] + q[1]) / 2, z},
+        {(p[0] + q[1] + q[0] - p[1]) / 2, (p[0] + q[1] - q[0] + p[1]) / 2, z},
+    }};
+}
+
+// Positions where two feature points of different searched cubes are equally
+// distant, one for each pair of places in the visiting order that the points
+// near the origin offer. With room for every point, which of the two comes
+// first shows the visiting order and the insertion rule.
+std::vector<std::array<double, 3>> tie_positions() {
+    std::vector<brute_force::FeaturePoint> points;
+    for (long long x = -2; x <= 2; ++x) {
+        for (long long y = -2; y <= 2; ++y) {
+            for (long long z = -2; z <= 2; ++z) {
+                for (const auto& p : brute_force::cube_points({x, y, z})) points.push_back(p);
+            }
+        }
+    }
+    std::vector<std::array<double, 3>> ties;
+    bool covered[27][27] = {};
+    for (size_t i = 0; i < points.size(); ++i) {
+        for (size_t j = i + 1; j < points.size(); ++j) {
+            const brute_force::FeaturePoint &p = points[i], &q = points[j];
+            for (const auto& s : equidistant(p.location, q.location)) {
+                const double scaled[3] = {s[0], s[1], s[2]};
+                const int pi = place_in_order(p.location, scaled), qi = place_in_order(q.location, scaled);
+                if (pi < 0 || qi < 0 || pi == qi || covered[pi][qi]) continue;
+                std::array<double, 3> position;
+                bool exact = true;
+                for (int a = 0; a < 3; ++a) exact = exact && position_scaling_to(s[a], position[a]);
+                if (!exact) continue;
+                const Result r = brute_force::nearest(position, kEveryPoint);
+                const int k = entry_of(r, p.id), l = entry_of(r, q.id);
+                if (k < 0 || l < 0 || r.distances[k] != r.distances[l]) continue;
+                covered[pi][qi] = covered[qi][pi] = true;
+                ties.push_back(position);
+            }
+        }
+    }
+    return ties;
+}
+
+TEST(Worley, EquallyDistantPointsKeepTheOrderTheyAreFoundIn) {
+    const std::vector<std::array<double, 3>> ties = tie_positions();
+    // Of the 351 pairs of places; the rest (two cubes on the same side in z,
+    // or on the same sides in both x and y) offer no such position.
+    EXPECT_GE(ties.size(), 250u);
+    for (const auto& position : ties) {
+        for (const int n : {2, 9, kEveryPoint}) {
+            expect_same(worley(position, n), brute_force::nearest(position, n), position);
+        }
+    }
+}
+
+TEST(Worley, FindsWhatABruteForceScanOfThe27CubesFinds) {
+    for (const auto& position : positions()) {
+        for (const int n : {1, 2, 9}) expect_same(worley(position, n), brute_force::nearest(position, n), position);
+        if (HasFailure()) return;
+    }
+}
+
+TEST(Worley, BruteForceTableHoldsTheStatedCounts) {
+    int histogram[6] = {};
+    for (const int c : brute_force::kPointCount) ++histogram[c];
+    EXPECT_EQ(std::vector<int>(histogram, histogram + 6), (std::vector<int>{6, 41, 92, 55, 35, 27}));
+    for (const int zero : {12, 17, 60, 75, 92, 210}) EXPECT_EQ(brute_force::kPointCount[zero], 0) << zero;
+}
+
+TEST(Worley, OffsetLengthsAreDistances) {
+    for (const auto& position : positions()) {
+        const Result r = worley(position, 9);
+        for (int k = 0; k < 9; ++k) {
+            const auto& o = r.offsets[k];
+            const double length = std::sqrt(o[0] * o[0] + o[1] * o[1] + o[2] * o[2]);
+            EXPECT_NEAR(length, r.distances[k], 1e-12 * r.distances[k]) << k;
+            if (k > 0) {
+                EXPECT_LE(r.distances[k - 1], r.distances[k]);
+            }
+        }
+    }
+}
+
+// With room for every point, the search keeps all of the 27 cubes' points,
+// so a cube's points can be read off the result.
+TEST(Worley, OriginCubeAndItsUpperXNeighbour) {
+    EXPECT_EQ(next(0), 586950981u);
+    EXPECT_EQ(seed_of(1, 0, 0), 702395077u);
+    EXPECT_EQ(702395077u >> 24, 41u);
+    EXPECT_EQ(brute_force::kPointCount[41], 4);
+    const Result r = worley({0.0, 0.0, 0.0}, kEveryPoint);
+    const struct {
+        int cube_x;
+        std::uint32_t seed;
+    } cubes[] = {{0, 0u}, {1, 702395077u}};
+    for (const auto& c : cubes) {
+        // Four points, identifiers next^1, next^5, next^9, next^13 of the seed.
+        for (int m = 0; m < 4; ++m) {
+            const std::uint32_t id = next_n(c.seed, 4 * m + 1);
+            const int k = entry_of(r, id);
+            ASSERT_GE(k, 0) << "cube " << c.cube_x << " point " << m;
+            const double x = c.cube_x + fraction(next(id));
+            EXPECT_EQ(r.offsets[k][0], (x - 0.0) * kInverseScale);
+        }
+        EXPECT_EQ(entry_of(r, next_n(c.seed, 17)), -1) << "a fifth point in cube " << c.cube_x;
+    }
+    // The nearest lies in cube (-1, -1, -1).
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_LT(r.offsets[0][a], 0.0);
+        EXPECT_GT(r.offsets[0][a], -kInverseScale);
+    }
+    // -0.0 is placed like 0.0.
+    expect_same(worley({-0.0, -0.0, -0.0}, kEveryPoint), r, {-0.0, -0.0, -0.0});
+}
+
+// Scaled -1.0 lies in cube -2 with fraction 1.0, so the search covers cubes
+// -3 to -1 on that axis, not -2 to 0.
+TEST(Worley, NegativeWholeScaledCoordinateLiesInTheCubeBelow) {
+    double x;
+    ASSERT_TRUE(position_scaling_to(-1.0, x));
+    const Result r = worley({x, 0.0, 0.0}, kEveryPoint);
+    EXPECT_GE(entry_of(r, next(seed_of(static_cast<std::uint32_t>(-3), 0, 0))), 0);
+    EXPECT_EQ(entry_of(r, next(seed_of(0, 0, 0))), -1);
+    expect_same(worley({x, 0.0, 0.0}, 9), brute_force::nearest({x, 0.0, 0.0}, 9), {x, 0.0, 0.0});
+}
+
+// No cube can be formed for these: the axis is placed at scaled 0.0.
+TEST(Worley, OutOfRangeCoordinatesArePlacedAtZero) {
+    const double inf = std::numeric_limits<double>::infinity();
+    double limit;
+    ASSERT_TRUE(position_scaling_to(2147483647.0, limit));
+    const double far[] = {inf, -inf, limit, -limit, 1e10, -1e300, std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::lowest(), 0x1p63, -0x1p64};
+    testing_support::Samples samples(43);
+    for (const double v : far) {
+        for (int axis = 0; axis < 3; ++axis) {
+            std::array<double, 3> p = {samples.coordinate(), samples.coordinate(), samples.coordinate()};
+            std::array<double, 3> at_zero = p;
+            p[axis] = v;
+            at_zero[axis] = 0.0;
+            for (const int n : {2, 9}) expect_same(worley(p, n), worley(at_zero, n), p);
+        }
+        const Result r = worley({v, v, v}, 2);
+        expect_same(r, worley({0.0, 0.0, 0.0}, 2), {v, v, v});
+    }
+}
+
+TEST(Worley, NanPositionGivesNanDistancesAndOffsets) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double v : {nan, -nan}) {
+        for (int axis = 0; axis < 4; ++axis) {
+            std::array<double, 3> p = {1.5, -2.25, 3.0};
+            if (axis < 3) {
+                p[axis] = v;
+            } else {
+                p = {v, v, v};
+            }
+            const Result r = worley(p, 9);
+            for (int k = 0; k < 9; ++k) {
+                EXPECT_TRUE(std::isnan(r.distances[k]));
+                for (int a = 0; a < 3; ++a) EXPECT_TRUE(std::isnan(r.offsets[k][a]));
+                EXPECT_EQ(r.ids[k], 0u);
+            }
+        }
+    }
+}
+
+}  // namespace
