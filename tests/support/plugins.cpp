@@ -11,7 +11,7 @@ namespace testing_support {
 std::vector<std::string> plugin_names() {
     std::vector<std::string> names;
     std::istringstream list(SHADEOPS_PLUGINS);
-    for (std::string name; std::getline(list, name, ';');) names.push_back(name);
+    for (std::string name; std::getline(list, name, ',');) names.push_back(name);
     return names;
 }
 
