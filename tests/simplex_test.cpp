@@ -146,7 +146,7 @@ TEST(Snoise1, StatedValues) {
     const float falloff = 0.75f * 0.75f * 0.75f * 0.75f;
     EXPECT_EQ(simplex::snoise1(0.5f), (8 * 0.5f + 1 * -0.5f) * falloff * 0.25f);
     EXPECT_EQ(simplex::snoise1(-0.5f), (5 * 0.5f + 8 * -0.5f) * falloff * 0.25f);
-    for (const float k : {0.0f, -0.0f, 1.0f, 7.0f, -1.0f, -2.0f, 255.0f, -256.0f, 1e6f}) {
+    for (const float k : {0.0f, -0.0f, 1.0f, 7.0f, -1.0f, -2.0f, 255.0f, -256.0f, 1e6f, -16777218.0f, -0x1p31f + 128}) {
         EXPECT_EQ(simplex::snoise1(k), 0.0f) << k;
     }
 }
