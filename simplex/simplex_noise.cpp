@@ -158,7 +158,10 @@ Ranks<2> ranks2(float x0, float y0) {
     return {x_first, 1 - x_first};
 }
 
-// One axis outranks another when it is stepped first of the two.
+// One axis outranks another when it is stepped first of the two. This is the
+// tree of tests x0 >= y0, then y0 >= z0 or y0 < z0, then x0 >= z0 or x0 < z0,
+// for every ordered input; a NaN offset may take another walk, but the noise
+// is NaN whichever walk it takes.
 Ranks<3> ranks3(float x0, float y0, float z0) {
     const int x_over_y = x0 >= y0, x_over_z = x0 >= z0, y_over_z = y0 >= z0;
     return {x_over_y + x_over_z, (1 - x_over_y) + y_over_z, (1 - x_over_z) + (1 - y_over_z)};

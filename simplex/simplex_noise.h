@@ -11,6 +11,10 @@ float snoise1(float x);
 float snoise2(float x, float y);
 float snoise3(float x, float y, float z);
 float snoise4(float x, float y, float z, float w);
+// NaN in any coordinate gives NaN. An infinite coordinate gives 0: in one
+// dimension it lies on a lattice point, in more its offset is infinite at
+// every corner, so every corner falls off. Every other input gives a finite
+// value.
 
 // The walk from corner 0 (all zeros) to corner N (all ones) of the simplex
 // that holds a point, as the rank of each axis among the point's offsets from
