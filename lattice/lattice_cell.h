@@ -20,7 +20,10 @@ inline Cell lattice_cell(float c) {
     if (std::fabs(c) < 0x1p31f) {
         const int t = static_cast<int>(c);
         const int i = c > 0 ? t : t - 1;
-        return {i, c - static_cast<float>(i)};
+        // Formed in double, where the cell is exact, and rounded once. Below
+        // -2^24 the cell has no single of its own; rounding it first would put
+        // the offset of a negative integer at 0 or 2 instead of 1.
+        return {i, static_cast<float>(c - static_cast<double>(i))};
     }
     if (c > 0) return {0, 0.0f};
     if (c < 0) return {-1, 1.0f};

@@ -33,7 +33,8 @@ TEST(LatticeCell, FloorsAndOffsets) {
     } cases[] = {
         {0.7f, 0, 0.7f},      {5.0f, 5, 0.0f},         {0.0f, -1, 1.0f},         {-0.0f, -1, 1.0f},
         {-2.0f, -3, 1.0f},    {-0.5f, -1, 0.5f},       {-1e-30f, -1, 1.0f},      {-2.25f, -3, 0.75f},
-        {0x1p31f - 128.0f, 2147483520, 0.0f},          {-0x1p31f + 128.0f, -2147483521, 0.0f},  // the cell rounds back to c in single
+        {0x1p31f - 128.0f, 2147483520, 0.0f},          {-0x1p31f + 128.0f, -2147483521, 1.0f},
+        {-16777218.0f, -16777219, 1.0f},  // cells below -2^24 have no single of their own
         {0x1p31f, 0, 0.0f},   {-0x1p31f, -1, 1.0f},    {1e30f, 0, 0.0f},         {inf, 0, 0.0f},
         {-inf, -1, 1.0f},
     };

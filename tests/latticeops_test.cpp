@@ -4,6 +4,7 @@
 
 #include "lattice/noise.h"
 #include "shadeop/adaptors.h"
+#include "support/adaptor_family.h"
 #include "support/plugins.h"
 #include "support/samples.h"
 
@@ -21,19 +22,10 @@ const char* const kRows[] = {
     "color v_inoisePF (point, float)",
 };
 
-// The call of each argument form, by dimension.
-const char* const kArguments[] = {"(float)", "(float, float)", "(point)", "(point, float)"};
+std::string form(const char* result, int dim) { return testing_support::family_call("improvednoise", result, dim); }
 
-std::string form(const char* result, int dim) { return std::string(result) + " improvednoise" + kArguments[dim - 1]; }
-
-float noise(const std::vector<float>& c) {
-    switch (c.size()) {
-        case 1: return lattice::noise1(c[0]);
-        case 2: return lattice::noise2(c[0], c[1]);
-        case 3: return lattice::noise3(c[0], c[1], c[2]);
-        default: return lattice::noise4(c[0], c[1], c[2], c[3]);
-    }
-}
+constexpr testing_support::NoiseSet noise =
+    testing_support::noise_set<lattice::noise1, lattice::noise2, lattice::noise3, lattice::noise4>;
 
 TEST(Latticeops, TableRowsByteForByte) {
     const host::Plugin& plugin = testing_support::plugin("latticeops");
@@ -56,30 +48,8 @@ TEST(Latticeops, StatedValues) {
     }
 }
 
-// Every form stores the remapped noise of its coordinates, channel k at the
-// coordinates shifted by channel k's offsets and rounded to single; the
-// vector, point and color rows store the same.
 TEST(Latticeops, FormsStoreRemappedChannels) {
-    testing_support::Samples samples(2);
-    for (int dim = 1; dim <= 4; ++dim) {
-        const host::Row& scalar = row("latticeops", form("float", dim));
-        for (int i = 0; i < 500; ++i) {
-            const std::vector<float> c = samples.coordinates(dim);
-            const std::vector<float> f = call(scalar, c);
-            EXPECT_EQ(f[0], shadeop::remap(noise(c)));
-            const std::vector<float> v = call(row("latticeops", form("vector", dim)), c);
-            EXPECT_EQ(call(row("latticeops", form("point", dim)), c), v);
-            EXPECT_EQ(call(row("latticeops", form("color", dim)), c), v);
-            EXPECT_EQ(v[0], f[0]);
-            for (int k = 1; k < 3; ++k) {
-                std::vector<float> shifted = c;
-                for (int a = 0; a < dim; ++a) {
-                    shifted[a] = static_cast<float>(c[a] + shadeop::kChannelOffset[k - 1][a]);
-                }
-                EXPECT_EQ(v[k], call(scalar, shifted)[0]) << "channel " << k << " dim " << dim;
-            }
-        }
-    }
+    testing_support::expect_forms_store_remapped_channels("latticeops", "improvednoise", noise, 2);
 }
 
 TEST(Latticeops, FloatFormsWriteOnlySlotZero) {
