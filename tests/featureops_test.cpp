@@ -61,14 +61,7 @@ const Form kForms[] = {
 float pick(const Expected& e, int result) { return result == 0 ? e.f1 : result == 1 ? e.f2 : e.id; }
 
 TEST(Featureops, TableRowsByteForByte) {
-    const host::Plugin& plugin = testing_support::plugin("featureops");
-    EXPECT_EQ(plugin.family(), "cellularnoise");
-    EXPECT_TRUE(plugin.warnings().empty()) << plugin.warnings().front();
-    ASSERT_EQ(plugin.rows().size(), std::size(kRows));
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        EXPECT_EQ(plugin.rows()[i].text, kRows[i]);
-        EXPECT_NE(plugin.rows()[i].entry, nullptr) << kRows[i];
-    }
+    EXPECT_EQ(testing_support::expect_table("featureops", "cellularnoise", {std::begin(kRows), std::end(kRows)}), 8u);
 }
 
 // Every form stores Worley's results at its position, narrowed, in exactly

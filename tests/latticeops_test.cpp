@@ -28,14 +28,7 @@ constexpr testing_support::NoiseSet noise =
     testing_support::noise_set<lattice::noise1, lattice::noise2, lattice::noise3, lattice::noise4>;
 
 TEST(Latticeops, TableRowsByteForByte) {
-    const host::Plugin& plugin = testing_support::plugin("latticeops");
-    EXPECT_EQ(plugin.family(), "improvednoise");
-    EXPECT_TRUE(plugin.warnings().empty()) << plugin.warnings().front();
-    ASSERT_EQ(plugin.rows().size(), std::size(kRows));
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        EXPECT_EQ(plugin.rows()[i].text, kRows[i]);
-        EXPECT_NE(plugin.rows()[i].entry, nullptr) << kRows[i];
-    }
+    EXPECT_EQ(testing_support::expect_table("latticeops", "improvednoise", {std::begin(kRows), std::end(kRows)}), 8u);
 }
 
 TEST(Latticeops, StatedValues) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <cmath>
 #include <limits>
@@ -27,31 +26,8 @@ const char* const kDerivatives2 = "float srdnoise(float, float, float, float, fl
 const char* const kPlain3 = "float srdnoise(point, float)";
 const char* const kDerivatives3 = "float srdnoise(point, float, float, float, float)";
 
-// The table as the library holds it: four rows, each with empty init and
-// cleanup names, then a row of three empty strings.
 TEST(Swirlops, TableRowsByteForByte) {
-    const host::Plugin& plugin = testing_support::plugin("swirlops");
-    EXPECT_EQ(plugin.family(), "srdnoise");
-    EXPECT_TRUE(plugin.warnings().empty()) << plugin.warnings().front();
-    ASSERT_EQ(plugin.rows().size(), std::size(kRows));
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        EXPECT_EQ(plugin.rows()[i].text, kRows[i]);
-        EXPECT_NE(plugin.rows()[i].entry, nullptr) << kRows[i];
-    }
-
-    void* handle = dlopen(testing_support::plugin_path("swirlops").c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle, nullptr) << dlerror();
-    const auto* table = static_cast<const shadeop_entry*>(dlsym(handle, "srdnoise_shadeops"));
-    ASSERT_NE(table, nullptr);
-    for (size_t i = 0; i <= std::size(kRows); ++i) {
-        ASSERT_NE(table[i].prototype, nullptr);
-        ASSERT_NE(table[i].init, nullptr);
-        ASSERT_NE(table[i].cleanup, nullptr);
-        EXPECT_STREQ(table[i].prototype, i < std::size(kRows) ? kRows[i] : "");
-        EXPECT_STREQ(table[i].init, "");
-        EXPECT_STREQ(table[i].cleanup, "");
-    }
-    dlclose(handle);
+    EXPECT_EQ(testing_support::expect_table("swirlops", "srdnoise", {std::begin(kRows), std::end(kRows)}), 4u);
 }
 
 // Each form stores what srdnoise computes, signed; the f_ forms write slot 0

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 
 #include "simplex/simplex_noise.h"
 #include "support/adaptor_family.h"
@@ -25,17 +24,7 @@ const char* const kRows[] = {
 std::string form(const char* result, int dim) { return testing_support::family_call("simplexnoise", result, dim); }
 
 TEST(Trigridops, TableRowsByteForByte) {
-    const host::Plugin& plugin = testing_support::plugin("trigridops");
-    EXPECT_EQ(plugin.family(), "simplexnoise");
-    EXPECT_TRUE(plugin.warnings().empty()) << plugin.warnings().front();
-    ASSERT_EQ(plugin.rows().size(), std::size(kRows));
-    std::set<shadeop_fn> entries;
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        EXPECT_EQ(plugin.rows()[i].text, kRows[i]);
-        EXPECT_NE(plugin.rows()[i].entry, nullptr) << kRows[i];
-        entries.insert(plugin.rows()[i].entry);
-    }
-    EXPECT_EQ(entries.size(), 8u);
+    EXPECT_EQ(testing_support::expect_table("trigridops", "simplexnoise", {std::begin(kRows), std::end(kRows)}), 8u);
 }
 
 TEST(Trigridops, StatedValues) {

@@ -1,7 +1,10 @@
 #include "support/plugins.h"
 
+#include <dlfcn.h>
+
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -27,6 +30,37 @@ const host::Plugin& plugin(const std::string& name) {
 
 const host::Row& row(const std::string& name, const std::string& call) {
     return plugin(name).match(host::parse_prototype(call));
+}
+
+size_t expect_table(const std::string& name, const std::string& family, const std::vector<std::string>& prototypes) {
+    const host::Plugin& p = plugin(name);
+    EXPECT_EQ(p.family(), family);
+    for (const std::string& w : p.warnings()) ADD_FAILURE() << w;
+    std::set<shadeop_fn> entries;
+    EXPECT_EQ(p.rows().size(), prototypes.size());
+    for (size_t i = 0; i < std::min(p.rows().size(), prototypes.size()); ++i) {
+        EXPECT_EQ(p.rows()[i].text, prototypes[i]);
+        EXPECT_NE(p.rows()[i].entry, nullptr) << prototypes[i];
+        entries.insert(p.rows()[i].entry);
+    }
+
+    // The host reads null names leniently; the table itself must hold "".
+    void* handle = dlopen(plugin_path(name).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    EXPECT_NE(handle, nullptr) << dlerror();
+    const auto* table = static_cast<const shadeop_entry*>(dlsym(handle, (family + "_shadeops").c_str()));
+    EXPECT_NE(table, nullptr);
+    for (size_t i = 0; table && i <= prototypes.size(); ++i) {
+        const bool end = i == prototypes.size();
+        if (!table[i].prototype || !table[i].init || !table[i].cleanup) {
+            ADD_FAILURE() << "row " << i << " holds a null pointer";
+            break;
+        }
+        EXPECT_STREQ(table[i].prototype, end ? "" : prototypes[i].c_str());
+        EXPECT_STREQ(table[i].init, "") << "row " << i;
+        EXPECT_STREQ(table[i].cleanup, "") << "row " << i;
+    }
+    if (handle) dlclose(handle);
+    return entries.size();
 }
 
 int value_count(const host::Row& row) {

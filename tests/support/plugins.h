@@ -23,6 +23,12 @@ const host::Plugin& plugin(const std::string& name);
 // binds to.
 const host::Row& row(const std::string& name, const std::string& call);
 
+// Checks the plug-in's table as the library holds it: the family, every
+// prototype byte for byte, every init and cleanup name the empty string (not
+// a null pointer), the all-empty end row, and every row's entry point
+// resolving. Returns the number of distinct entry points.
+size_t expect_table(const std::string& name, const std::string& family, const std::vector<std::string>& prototypes);
+
 // How many singles the row's arguments hold: 1 per float, 3 per point.
 int value_count(const host::Row& row);
 
