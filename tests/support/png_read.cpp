@@ -1,0 +1,75 @@
+#include "support/png_read.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace testing_support {
+namespace {
+
+struct Failure {
+    char message[256] = "";
+    std::jmp_buf jump;
+};
+
+extern "C" void on_error(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<Failure*>(png_get_error_ptr(png));
+    std::strncpy(failure->message, message, sizeof failure->message - 1);
+    std::longjmp(failure->jump, 1);
+}
+
+extern "C" void on_warning(png_structp, png_const_charp) {}
+
+// libpng leaves by longjmp on error: only trivially destructible locals here.
+bool read_into(std::FILE* file, PngImage& image, Failure& failure) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, on_error, on_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(failure.jump)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    image.width = static_cast<int>(png_get_image_width(png, info));
+    image.height = static_cast<int>(png_get_image_height(png, info));
+    image.channels = png_get_channels(png, info);
+    image.depth = png_get_bit_depth(png, info);
+    png_bytepp rows = png_get_rows(png, info);
+    image.samples.resize(size_t(image.width) * image.height * image.channels);
+    const int bytes = image.depth == 16 ? 2 : 1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int i = 0; i < image.width * image.channels; ++i) {
+            const png_byte* s = rows[y] + i * bytes;
+            image.samples[size_t(y) * image.width * image.channels + i] =
+                static_cast<std::uint16_t>(bytes == 2 ? (s[0] << 8) | s[1] : s[0]);
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace
+
+PngImage read_png(const std::string& path, std::string& error) {
+    PngImage image;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = "cannot open " + path;
+        return image;
+    }
+    Failure failure;
+    if (!read_into(file, image, failure)) {
+        error = failure.message;
+        image.samples.clear();
+    }
+    std::fclose(file);
+    return image;
+}
+
+}  // namespace testing_support
