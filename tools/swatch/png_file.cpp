@@ -37,7 +37,7 @@ bool write_rows(std::FILE* stream, const Image& image, int depth, png_bytep* row
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, stream);
+    png_init_io(png, stream); png_set_compression_level(png, 1);
     png_set_IHDR(png, info, image.width, image.height, depth, image.channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

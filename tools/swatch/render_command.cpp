@@ -1,4 +1,5 @@
 // swatch render: one row over a grid of pixels, written to a PNG or EXR.
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -98,10 +99,15 @@ int render_command(Arguments& args) {
 
     ImageFile file(r.output_file);
     settings.raw_values = file.format() == ImageFormat::Exr;
+    const auto start = std::chrono::steady_clock::now();
     const Image image = render(binding, settings, "rendering " + r.output_file);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     file.write(image, r.depth);
-    std::printf("%s: %dx%d %s, %s\n", r.output_file.c_str(), image.width, image.height,
-                image.channels == 3 ? "RGB" : "grey", describe(binding, settings, image).c_str());
+    // A graph calls the row once per column.
+    const double pixels = double(settings.size.width) * (settings.look == Look::Graph ? 1 : settings.size.height);
+    std::printf("%s: %dx%d %s, %s; rendered on %d threads in %.3f s, %.3g pixels/s\n", r.output_file.c_str(),
+                image.width, image.height, image.channels == 3 ? "RGB" : "grey",
+                describe(binding, settings, image).c_str(), settings.threads, seconds, pixels / seconds);
     return 0;
 }
 
