@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -148,6 +149,31 @@ TEST(SwatchErrors, ExrNeedsOpenExrAtBuildTime) {
     EXPECT_TRUE(dir.listing().empty());
 }
 #endif
+
+// Interrupted while it renders, on one thread so that it is still at it, the
+// tool removes its temporary file and dies of the signal.
+TEST(SwatchErrors, AnInterruptedRenderLeavesNoFile) {
+    ScratchDir dir;
+    const Outcome run = swatch({"render", plugin_path("latticeops"), "float improvednoise(point, float)", "-o",
+                                dir.file("big.png"), "--size", "4096x4096", "--threads", "1"},
+                               300);
+    EXPECT_EQ(run.signal, SIGINT) << run.out << run.err;
+    EXPECT_TRUE(dir.listing().empty());
+}
+
+// A row that does not parse or lacks its entry point is named in the index
+// and not rendered; the others are.
+TEST(SwatchErrors, GalleryPassesOverRowsThatCannotBeCalled) {
+    ScratchDir dir;
+    const Outcome run = swatch({"gallery", "-o", dir.path(), "--size", "4x4", SHADEOPS_FIXTURE_DIR "/lenient_table.so"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("row 2 \"matrix f_twice (float)\" cannot be called"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("row 3 \"float f_missing (float, float)\" cannot be called"), std::string::npos) << run.err;
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"index.html", "lenient-00-float-f_twice.png", "lenient-01-point-f_twice.png"}));
+    std::ifstream in(dir.file("index.html"));
+    const std::string index((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(index.find("<code>matrix f_twice (float)</code><small>not rendered"), std::string::npos) << index;
+}
 
 TEST(SwatchErrors, NoArgumentsPrintsUsage) {
     const Outcome run = swatch({});

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +13,7 @@ extern char** environ;
 
 namespace testing_support {
 
-Outcome run_program(const std::string& path, const std::vector<std::string>& args) {
+Outcome run_program(const std::string& path, const std::vector<std::string>& args, int interrupt_ms) {
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -34,7 +35,12 @@ Outcome run_program(const std::string& path, const std::vector<std::string>& arg
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&run.out, &run.err};
     int open_pipes = 2;
-    while (open_pipes > 0 && poll(fds, 2, -1) > 0) {
+    for (int ready; open_pipes > 0 && (ready = poll(fds, 2, interrupt_ms)) >= 0;) {
+        if (ready == 0) {
+            kill(pid, SIGINT);
+            interrupt_ms = -1;
+            continue;
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             char buffer[4096];
@@ -52,6 +58,7 @@ Outcome run_program(const std::string& path, const std::vector<std::string>& arg
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
 }
 

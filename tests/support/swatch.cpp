@@ -31,7 +31,9 @@ std::vector<std::string> ScratchDir::listing() const {
     return names;
 }
 
-Outcome swatch(const std::vector<std::string>& args) { return run_program(SWATCH_PATH, args); }
+Outcome swatch(const std::vector<std::string>& args, int interrupt_ms) {
+    return run_program(SWATCH_PATH, args, interrupt_ms);
+}
 
 std::string slot_writes_path() { return SHADEOPS_FIXTURE_DIR "/slot_writes.so"; }
 

@@ -26,7 +26,7 @@ private:
     std::string path_;
 };
 
-Outcome swatch(const std::vector<std::string>& args);
+Outcome swatch(const std::vector<std::string>& args, int interrupt_ms = -1);
 
 // The fixture whose rows write through argument slots, and its path.
 std::string slot_writes_path();
