@@ -1,30 +1,15 @@
 #include "support/png_read.h"
 
-#include <png.h>
-
-#include <csetjmp>
 #include <cstdio>
-#include <cstring>
+
+#include "tools/swatch/png_failure.h"
 
 namespace testing_support {
 namespace {
 
-struct Failure {
-    char message[256] = "";
-    std::jmp_buf jump;
-};
-
-extern "C" void on_error(png_structp png, png_const_charp message) {
-    auto* failure = static_cast<Failure*>(png_get_error_ptr(png));
-    std::strncpy(failure->message, message, sizeof failure->message - 1);
-    std::longjmp(failure->jump, 1);
-}
-
-extern "C" void on_warning(png_structp, png_const_charp) {}
-
-// libpng leaves by longjmp on error: only trivially destructible locals here.
-bool read_into(std::FILE* file, PngImage& image, Failure& failure) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, on_error, on_warning);
+// Only trivially destructible locals here (see png_failure.h).
+bool read_into(std::FILE* file, PngImage& image, swatch::PngFailure& failure) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, swatch::on_png_error, swatch::on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -63,7 +48,7 @@ PngImage read_png(const std::string& path, std::string& error) {
         error = "cannot open " + path;
         return image;
     }
-    Failure failure;
+    swatch::PngFailure failure;
     if (!read_into(file, image, failure)) {
         error = failure.message;
         image.samples.clear();

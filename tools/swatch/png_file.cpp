@@ -1,31 +1,16 @@
 #include "png_file.h"
 
-#include <png.h>
-
 #include <cmath>
-#include <csetjmp>
 #include <cstring>
 #include <vector>
+
+#include "png_failure.h"
 
 namespace swatch {
 namespace {
 
-struct Failure {
-    char message[256] = "";
-    std::jmp_buf jump;
-};
-
-extern "C" void on_png_error(png_structp png, png_const_charp message) {
-    auto* failure = static_cast<Failure*>(png_get_error_ptr(png));
-    std::strncpy(failure->message, message, sizeof failure->message - 1);
-    std::longjmp(failure->jump, 1);
-}
-
-extern "C" void on_png_warning(png_structp, png_const_charp) {}
-
-// libpng reports errors by longjmp, so only trivially destructible objects
-// live in this frame.
-bool write_rows(std::FILE* stream, const Image& image, int depth, png_bytep* rows, Failure& failure) {
+// Only trivially destructible objects live in this frame (see png_failure.h).
+bool write_rows(std::FILE* stream, const Image& image, int depth, png_bytep* rows, PngFailure& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -37,7 +22,10 @@ bool write_rows(std::FILE* stream, const Image& image, int depth, png_bytep* row
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, stream); png_set_compression_level(png, 1);
+    png_init_io(png, stream);
+    // Noise compresses poorly: the default level takes longer than rendering
+    // a large image on every core, for files only about a tenth smaller.
+    png_set_compression_level(png, 3);
     png_set_IHDR(png, info, image.width, image.height, depth, image.channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -72,7 +60,7 @@ void write_png(AtomicFile& file, const Image& image, int depth) {
     }
     std::vector<png_bytep> rows(image.height);
     for (int y = 0; y < image.height; ++y) rows[y] = data.data() + y * row_bytes;
-    Failure failure;
+    PngFailure failure;
     if (!write_rows(file.stream(), image, depth, rows.data(), failure)) file.fail(failure.message);
 }
 
