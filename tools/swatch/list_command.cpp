@@ -1,12 +1,12 @@
 // swatch list: each plug-in's family and rows, whether each row's entry point
 // resolves, and which slots each row writes.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "binding.h"
 #include "commands.h"
-#include "host/error.h"
 #include "plugin_files.h"
 
 namespace swatch {

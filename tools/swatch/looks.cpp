@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace swatch {
 namespace {
@@ -43,9 +44,12 @@ Range auto_range(const Samples& samples) {
     return Range{low, high};
 }
 
-Image value_look(const Samples& samples, const Range& range, bool raw) {
-    Image image = blank(samples.width, samples.height, samples.channels, 0);
-    image.pixels = samples.values;
+Image value_look(Samples samples, const Range& range, bool raw) {
+    Image image;
+    image.width = samples.width;
+    image.height = samples.height;
+    image.channels = samples.channels;
+    image.pixels = std::move(samples.values);
     if (raw) return image;
     const double span = range.high - range.low;
     for (float& v : image.pixels) v = static_cast<float>((v - range.low) / span);

@@ -23,7 +23,7 @@ Range auto_range(const Samples& samples);
 
 // Each value v as (v - LO) / (HI - LO), in double precision, held as a single;
 // with raw, the values themselves.
-Image value_look(const Samples& samples, const Range& range, bool raw);
+Image value_look(Samples samples, const Range& range, bool raw);
 // A colour per distinct value, from a hash of its bits.
 Image id_look(const Samples& samples);
 // Two derivatives (dx, dy) give the height-field normal (-dx, -dy, 1), three

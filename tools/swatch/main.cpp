@@ -1,7 +1,6 @@
 // swatch: look at, call and bake the noise plug-ins through the stand-in host.
 // Every failure is one line on stderr and exit status 2.
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 

@@ -219,7 +219,7 @@ std::string describe(const Binding& binding, const RenderSettings& settings, con
 
 Image render(const Binding& binding, const RenderSettings& settings, const std::string& label) {
     const Look look = settings.look;
-    const Samples samples = sample(binding, settings, look == Look::Graph ? 1 : settings.size.height, label);
+    Samples samples = sample(binding, settings, look == Look::Graph ? 1 : settings.size.height, label);
     const Range range = settings.range ? *settings.range : auto_range(samples);
     Image image;
     switch (look) {
@@ -233,7 +233,7 @@ Image render(const Binding& binding, const RenderSettings& settings, const std::
         image = graph_look(samples, range, settings.size.height);
         break;
     case Look::Value:
-        image = value_look(samples, range, settings.raw_values);
+        image = value_look(std::move(samples), range, settings.raw_values);
         break;
     }
     image.range = range;
