@@ -190,14 +190,22 @@ TEST(SwatchCall, OriginOfTheFamiliesThatWriteArguments) {
         EXPECT_NE(run.out.find("id (slot 4): "), std::string::npos) << run.out;
     }
     if (built("swirlops")) {
-        const Outcome run = swatch({"call", plugin_path("swirlops"), "float srdnoise(float, float, float, float, float)", "0", "0", "0"});
-        ASSERT_EQ(run.status, 0) << run.err;
-        const auto slots = printed_slots(run.out);
-        ASSERT_EQ(slots.size(), 3u) << run.out;
-        EXPECT_NEAR(slots.at(0)[0], 0.0f, 1e-7f);
-        EXPECT_NEAR(slots.at(4)[0], 2.5f, 0.05f);
-        EXPECT_NEAR(slots.at(5)[0], 0.0f, 1e-3f);
-        EXPECT_NE(run.out.find("dx (slot 4): "), std::string::npos) << run.out;
+        // The derivative at the origin is 2.5 times the rotated gradient (1, 0).
+        const struct {
+            const char* angle;
+            float dx, dy;
+        } angles[] = {{"0", 2.5f, 0.0f}, {"1.57079637", 0.0f, 2.5f}};
+        for (const auto& a : angles) {
+            const Outcome run = swatch({"call", plugin_path("swirlops"), "float srdnoise(float, float, float, float, float)",
+                                        "0", "0", a.angle});
+            ASSERT_EQ(run.status, 0) << run.err;
+            const auto slots = printed_slots(run.out);
+            ASSERT_EQ(slots.size(), 3u) << run.out;
+            EXPECT_NEAR(slots.at(0)[0], 0.0f, 1e-7f);
+            EXPECT_NEAR(slots.at(4)[0], a.dx, 1e-4f) << a.angle;
+            EXPECT_NEAR(slots.at(5)[0], a.dy, 1e-4f) << a.angle;
+            EXPECT_NE(run.out.find("dx (slot 4): "), std::string::npos) << run.out;
+        }
     }
 }
 
