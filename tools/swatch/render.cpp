@@ -25,7 +25,9 @@ float coordinate(float origin, int i, float scale) {
 
 int total_width(const Binding& binding, const std::vector<int>& slots) {
     int width = 0;
-    for (const int s : slots) width += host::type_width(s == 0 ? binding.prototype().result : binding.prototype().arguments[s - 1]);
+    for (const int s : slots) {
+        width += host::type_width(s == 0 ? binding.prototype().result : binding.prototype().arguments[s - 1]);
+    }
     return width;
 }
 
