@@ -1,0 +1,187 @@
+// Every mistake a user can make with swatch: one line on stderr naming the
+// problem, exit status 2, nothing on stdout and no file left behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "support/plugins.h"
+#include "support/swatch.h"
+
+namespace {
+
+using namespace testing_support;
+
+struct Mistake {
+    std::vector<std::string> args;  // "{dir}", "{lattice}", "{no_table}" and "{fixture}" stand for paths
+    const char* says;
+};
+
+std::string expand(std::string arg, const ScratchDir& dir) {
+    const std::pair<std::string, std::string> names[] = {
+        {"{dir}", dir.path()},
+        {"{lattice}", plugin_path("latticeops")},
+        {"{no_table}", SHADEOPS_FIXTURE_DIR "/no_table.so"},
+        {"{fixture}", slot_writes_path()},
+    };
+    for (const auto& [name, value] : names) {
+        for (size_t at; (at = arg.find(name)) != std::string::npos;) arg.replace(at, name.size(), value);
+    }
+    return arg;
+}
+
+std::vector<std::string> render_with(std::vector<std::string> options) {
+    std::vector<std::string> args = {"render", "{lattice}", "float improvednoise(point)", "-o", "{dir}/out.png"};
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
+}
+
+const Mistake kMistakes[] = {
+    {{"frobnicate"}, "unknown command 'frobnicate'"},
+    // The plug-in.
+    {{"list", "{dir}/missing.so"}, "missing.so': cannot open: No such file or directory"},
+    {{"list", "{dir}/notes.so"}, "notes.so': not an ELF file"},
+    {{"list", "{no_table}"}, "no_table.so' exports no *_shadeops table"},
+    {{"call", "{dir}/missing.so", "float improvednoise(float)", "1"}, "cannot open"},
+    {{"gallery", "-o", "{dir}/g", "{no_table}"}, "exports no *_shadeops table"},
+    // The call.
+    {{"call", "{lattice}", "color improvednoise(point, point)", "1"},
+     "no row of '" SHADEOPS_PLUGIN_DIR "/latticeops.so' matches color improvednoise(point, point); rows: float "
+     "improvednoise(float); float improvednoise(float, float);"},
+    {{"call", "{lattice}", "float simplexnoise(float)", "1"}, "offers the family 'improvednoise', not 'simplexnoise'"},
+    {{"call", "{lattice}", "float improvednoise(", "1"}, "prototype \"float improvednoise(\": missing argument type"},
+    {{"call", "{lattice}"}, "call needs a call such as"},
+    {{"call"}, "call needs a plug-in"},
+    {{"render", "{lattice}", "float improvednoise(matrix)", "-o", "{dir}/out.png"}, "unknown type 'matrix'"},
+    // The values.
+    {{"call", "{lattice}", "float improvednoise(point)", "1", "2"}, "float improvednoise(point) takes 3 values (x, y, z), not 2"},
+    {{"call", "{lattice}", "float improvednoise(point)", "1", "2", "3", "4"}, "takes 3 values (x, y, z), not 4"},
+    {{"call", "{fixture}", "void slotwrites(float, float, float, float, float)", "1"},
+     "takes 2 to 5 values (x, y, then optionally slot 3, slot 4, slot 5), not 1"},
+    {{"call", "{lattice}", "float improvednoise(point)", "1", "2", "x"}, "value 'x' is not a number"},
+    {{"call", "{lattice}", "float improvednoise(point)", "1", "2", "3x"}, "value '3x' is not a number"},
+    {{"call", "{lattice}", "float improvednoise(point)", "1", "2", ""}, "value '' is not a number"},
+    {{"call", "{lattice}", "float improvednoise(point)", "1", "2", "1e39"}, "value '1e39' is beyond the range of a float"},
+    // Size, origin, scale, range, depth, threads.
+    {render_with({"--size", "0x5"}), "bad size '0x5': expected WIDTHxHEIGHT, each from 1 to 16384"},
+    {render_with({"--size", "64"}), "bad size '64'"},
+    {render_with({"--size", "4xb"}), "bad size '4xb'"},
+    {render_with({"--size", "16385x2"}), "bad size '16385x2'"},
+    {render_with({"--size", "-4x4"}), "bad size '-4x4'"},
+    {{"gallery", "-o", "{dir}/g", "--size", "1x0"}, "bad size '1x0'"},
+    {render_with({"--scale", "0"}), "bad scale '0': expected a finite number above 0"},
+    {render_with({"--scale", "-0.5"}), "bad scale '-0.5'"},
+    {render_with({"--scale", "inf"}), "bad scale 'inf'"},
+    {render_with({"--scale", "big"}), "bad scale 'big'"},
+    {render_with({"--origin", "1"}), "bad origin '1': expected X,Y"},
+    {render_with({"--origin", "1,nan"}), "bad origin '1,nan'"},
+    {render_with({"--range", "1:0"}), "bad range '1:0': expected LO:HI, finite with LO below HI, or auto"},
+    {render_with({"--range", "0:0"}), "bad range '0:0'"},
+    {render_with({"--range", "a:b"}), "bad range 'a:b'"},
+    {render_with({"--range", "1"}), "bad range '1'"},
+    {render_with({"--range", "nan:1"}), "bad range 'nan:1'"},
+    {render_with({"--range", "0:inf"}), "bad range '0:inf'"},
+    {render_with({"--depth", "12"}), "bad depth '12': expected 8 or 16"},
+    {render_with({"--threads", "0"}), "bad thread count '0'"},
+    {render_with({"--look", "sepia"}), "bad look 'sepia'"},
+    // The output slot.
+    {render_with({"--output", "7"}), "bad output slot '7': float improvednoise(point) writes 0 (result)"},
+    {render_with({"--output", "1"}), "bad output slot '1'"},
+    {render_with({"--output", "F2"}), "bad output slot 'F2'"},
+    {{"render", "{fixture}", "void slotwrites(float, float, float, float, float)", "-o", "{dir}/out.png", "--output", "2"},
+     "bad output slot '2': void slotwrites(float, float, float, float, float) writes 3, 4, 5"},
+    {render_with({"--look", "normals"}), "bad output slot: the look normals takes two or three derivative singles"},
+    {{"render", "{lattice}", "color improvednoise(point)", "-o", "{dir}/out.png", "--look", "ids"},
+     "the look ids takes one float slot"},
+    // Inputs.
+    {render_with({"--param", "q=1"}), "bad parameter 'q': float improvednoise(point) has the inputs x, y, z"},
+    {render_with({"--param", "y=1"}), "bad parameter 'y': it follows the pixel position"},
+    {render_with({"--param", "z=deep"}), "parameter z 'deep' is not a number"},
+    {render_with({"--param", "z"}), "bad parameter 'z': expected NAME=VALUE"},
+    {{"render", "{fixture}", "void slotwrites(float, float, float, float, float)", "-o", "{dir}/out.png", "--look",
+      "graph", "--param", "x=1"},
+     "bad parameter 'x': it follows the pixel position"},
+    // The command line itself.
+    {render_with({"--frobnicate"}), "unknown render option '--frobnicate'"},
+    {render_with({"-o"}), "option -o needs a value"},
+    {{"render", "{lattice}", "float improvednoise(point)"}, "render needs -o FILE"},
+    {{"render", "{lattice}", "-o", "{dir}/out.png"}, "render takes a plug-in and a call"},
+    {{"gallery", "--colour"}, "unknown gallery option '--colour'"},
+    // The output path.
+    {{"render", "{lattice}", "float improvednoise(point)", "-o", "{dir}/missing/out.png"},
+     "cannot write '{dir}/missing/out.png': No such file or directory"},
+    {{"render", "{lattice}", "float improvednoise(point)", "-o", "{dir}/notes.so/out.png"}, "Not a directory"},
+    {{"render", "{lattice}", "float improvednoise(point)", "-o", "{dir}/folder.png"},
+     "cannot write '{dir}/folder.png': Is a directory"},
+    {{"render", "{lattice}", "float improvednoise(point)", "-o", "{dir}/out.jpg"},
+     "cannot write '{dir}/out.jpg': unknown image format, expected a .png or .exr name"},
+    {{"gallery", "-o", "{dir}/notes.so/gallery"}, "cannot create the gallery folder '{dir}/notes.so/gallery'"},
+};
+
+TEST(SwatchErrors, EachIsOneLineAndStatusTwoAndLeavesNoFile) {
+    ScratchDir dir;
+    std::ofstream(dir.file("notes.so")) << "not a library\n";
+    std::filesystem::create_directory(dir.file("folder.png"));
+    const std::vector<std::string> before = dir.listing();
+    for (const Mistake& m : kMistakes) {
+        std::vector<std::string> args;
+        for (const std::string& a : m.args) args.push_back(expand(a, dir));
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Outcome run = swatch(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        const std::string says = expand(m.says, dir);
+        EXPECT_EQ(run.err.rfind("swatch: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(dir.listing(), before);
+    }
+}
+
+#ifndef SWATCH_WITH_OPENEXR
+TEST(SwatchErrors, ExrNeedsOpenExrAtBuildTime) {
+    ScratchDir dir;
+    const Outcome run = swatch({"render", plugin_path("latticeops"), "float improvednoise(point)", "-o", dir.file("v.exr")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("built without OpenEXR"), std::string::npos) << run.err;
+    EXPECT_TRUE(dir.listing().empty());
+}
+#endif
+
+// Interrupted while it renders, on one thread so that it is still at it, the
+// tool removes its temporary file and dies of the signal.
+TEST(SwatchErrors, AnInterruptedRenderLeavesNoFile) {
+    ScratchDir dir;
+    const Outcome run = swatch({"render", plugin_path("latticeops"), "float improvednoise(point, float)", "-o",
+                                dir.file("big.png"), "--size", "4096x4096", "--threads", "1"},
+                               300);
+    EXPECT_EQ(run.signal, SIGINT) << run.out << run.err;
+    EXPECT_TRUE(dir.listing().empty());
+}
+
+// A row that does not parse or lacks its entry point is named in the index
+// and not rendered; the others are.
+TEST(SwatchErrors, GalleryPassesOverRowsThatCannotBeCalled) {
+    ScratchDir dir;
+    const Outcome run = swatch({"gallery", "-o", dir.path(), "--size", "4x4", SHADEOPS_FIXTURE_DIR "/lenient_table.so"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("row 2 \"matrix f_twice (float)\" cannot be called"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("row 3 \"float f_missing (float, float)\" cannot be called"), std::string::npos) << run.err;
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"index.html", "lenient-00-float-f_twice.png", "lenient-01-point-f_twice.png"}));
+    std::ifstream in(dir.file("index.html"));
+    const std::string index((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(index.find("<code>matrix f_twice (float)</code><small>not rendered"), std::string::npos) << index;
+}
+
+TEST(SwatchErrors, NoArgumentsPrintsUsage) {
+    const Outcome run = swatch({});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("usage: swatch list", 0), 0u) << run.err;
+    const Outcome help = swatch({"help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: swatch list", 0), 0u) << help.out;
+}
+
+}  // namespace

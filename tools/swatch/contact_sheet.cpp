@@ -1,0 +1,57 @@
+#include "contact_sheet.h"
+
+namespace swatch {
+namespace {
+
+std::string escape(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+constexpr const char kHead[] = R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<title>shadeops gallery</title>
+<style>
+body { font-family: sans-serif; margin: 2em; background: #f4f4f4; }
+section { display: flex; flex-wrap: wrap; gap: 1.5em; }
+figure { margin: 0; width: 256px; }
+figure code { display: block; font-size: 12px; min-height: 2.6em; }
+figure img { width: 256px; image-rendering: pixelated; background: #fff; }
+figure small { color: #555; }
+</style>
+</head>
+<body>
+<h1>shadeops gallery</h1>
+)";
+
+}  // namespace
+
+std::string contact_sheet(const std::vector<SheetEntry>& entries) {
+    std::string html = kHead;
+    std::string plugin;
+    for (const SheetEntry& e : entries) {
+        if (e.plugin != plugin || &e == entries.data()) {
+            if (&e != entries.data()) html += "</section>\n";
+            plugin = e.plugin;
+            html += "<h2>" + escape(e.family) + " <small>(" + escape(e.plugin) + ")</small></h2>\n<section>\n";
+        }
+        html += "<figure><code>" + escape(e.prototype) + "</code>";
+        if (!e.image.empty()) html += "<img src=\"" + escape(e.image) + "\" alt=\"" + escape(e.prototype) + "\">";
+        html += "<small>" + escape(e.note) + "</small></figure>\n";
+    }
+    if (!entries.empty()) html += "</section>\n";
+    return html + "</body>\n</html>\n";
+}
+
+}  // namespace swatch

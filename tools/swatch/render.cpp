@@ -1,0 +1,245 @@
+#include "render.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "host/error.h"
+#include "looks.h"
+#include "progress.h"
+
+namespace swatch {
+namespace {
+
+constexpr struct {
+    Look look;
+    std::string_view name;
+} kLooks[] = {{Look::Value, "value"}, {Look::Ids, "ids"}, {Look::Normals, "normals"}, {Look::Graph, "graph"}};
+
+// The coordinate of pixel i along one axis.
+float coordinate(float origin, int i, float scale) {
+    return static_cast<float>(double(origin) + double(i) * double(scale));
+}
+
+int total_width(const Binding& binding, const std::vector<int>& slots) {
+    int width = 0;
+    for (const int s : slots) {
+        width += host::type_width(s == 0 ? binding.prototype().result : binding.prototype().arguments[s - 1]);
+    }
+    return width;
+}
+
+// Which singles the pixel position feeds: x and y, or x alone for a graph.
+bool fed_by_pixel(const std::string& name, Look look) { return name == "x" || (name == "y" && look != Look::Graph); }
+
+struct Plan {
+    std::vector<std::pair<const Input*, float>> fixed;
+    const Input* x = nullptr;
+    const Input* y = nullptr;
+    std::vector<std::pair<int, int>> singles;  // (slot, component) read back per call
+};
+
+Plan make_plan(const Binding& binding, const RenderSettings& settings) {
+    Plan plan;
+    for (const auto& [name, value] : settings.params) plan.fixed.emplace_back(binding.input(name), value);
+    plan.x = binding.input("x");
+    if (settings.look != Look::Graph) plan.y = binding.input("y");
+    for (const int s : settings.outputs) {
+        for (int k = 0; k < total_width(binding, {s}); ++k) plan.singles.emplace_back(s, k);
+    }
+    return plan;
+}
+
+// Renders rows taken from next until none is left: one frame per thread,
+// since a frame is one call's storage.
+void sample_rows(const Binding& binding, const RenderSettings& settings, const Plan& plan, Samples& samples,
+                 std::atomic<int>& next, std::atomic<int>& finished) {
+    host::Frame frame(binding.prototype());
+    for (const Input& in : binding.inputs()) frame.slot(in.slot)[in.component] = 0;
+    for (const auto& [in, value] : plan.fixed) frame.slot(in->slot)[in->component] = value;
+    float* x = plan.x ? &frame.slot(plan.x->slot)[plan.x->component] : nullptr;
+    float* y = plan.y ? &frame.slot(plan.y->slot)[plan.y->component] : nullptr;
+    std::vector<const float*> read_back;
+    for (const auto& [slot, component] : plan.singles) read_back.push_back(&frame.slot(slot)[component]);
+
+    const shadeop_fn entry = binding.row().entry;
+    const int argc = frame.slot_count();
+    void** argv = frame.argv();
+    for (int j; (j = next++) < samples.height;) {
+        float* out = &samples.values[size_t(j) * samples.width * samples.channels];
+        const float row_y = coordinate(settings.origin_y, j, settings.scale);
+        for (int i = 0; i < samples.width; ++i) {
+            if (x) *x = coordinate(settings.origin_x, i, settings.scale);
+            if (y) *y = row_y;
+            entry(nullptr, argc, argv);
+            for (const float* single : read_back) *out++ = *single;
+        }
+        ++finished;
+    }
+}
+
+Samples sample(const Binding& binding, const RenderSettings& settings, int height, const std::string& label) {
+    const Plan plan = make_plan(binding, settings);
+    Samples samples{settings.size.width, height, static_cast<int>(plan.singles.size()), {}};
+    samples.values.resize(size_t(samples.width) * samples.height * samples.channels);
+
+    std::atomic<int> next{0}, finished{0};
+    const int threads = std::min(settings.threads, height);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] { sample_rows(binding, settings, plan, samples, next, finished); });
+    }
+    Progress progress(label);
+    if (progress.shown()) {
+        while (finished < height) {
+            progress.show(finished, height);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    for (std::thread& w : workers) w.join();
+    return samples;
+}
+
+}  // namespace
+
+Look parse_look(const std::string& text) {
+    for (const auto& l : kLooks) {
+        if (l.name == text) return l.look;
+    }
+    throw host::Error("bad look '" + text + "': expected value, ids, normals or graph");
+}
+
+std::string_view look_name(Look look) {
+    for (const auto& l : kLooks) {
+        if (l.look == look) return l.name;
+    }
+    return "?";
+}
+
+std::vector<int> default_outputs(const Binding& binding, Look look) {
+    const std::vector<int>& written = binding.outputs();
+    if (look == Look::Normals) {
+        std::vector<int> arguments;
+        for (const int s : written) {
+            if (s != 0) arguments.push_back(s);
+        }
+        const int width = total_width(binding, arguments);
+        if (width == 2 || width == 3) return arguments;
+        if (binding.writes(0) && total_width(binding, {0}) == 3) return {0};
+        return {};
+    }
+    if (look == Look::Ids && !binding.profile().identifier.empty()) {
+        for (const int s : written) {
+            if (binding.output_name(s) == binding.profile().identifier) return {s};
+        }
+    }
+    if (written.empty()) return {};
+    return {written.front()};
+}
+
+std::optional<Range> default_range(const Binding& binding, int slot) {
+    return slot == 0 ? binding.profile().result_range : binding.profile().output_range;
+}
+
+void resolve(const Binding& binding, RenderSettings& settings) {
+    const Look look = settings.look;
+    if (settings.outputs.empty()) settings.outputs = default_outputs(binding, look);
+    for (const int s : settings.outputs) {
+        if (!binding.writes(s)) binding.output_slot(std::to_string(s));
+    }
+    const int width = total_width(binding, settings.outputs);
+    const size_t slots = settings.outputs.size();
+    const bool fits = look == Look::Normals ? width == 2 || width == 3 : slots == 1 && (look != Look::Ids || width == 1);
+    if (!fits) {
+        const char* takes = look == Look::Normals ? "two or three derivative singles"
+                            : look == Look::Ids   ? "one float slot"
+                                                  : "one slot";
+        throw host::Error("bad output slot: the look " + std::string(look_name(look)) + " takes " + takes + "; " +
+                          binding.call_text() + " writes " + binding.describe_outputs());
+    }
+    for (const auto& param : settings.params) {
+        if (!binding.input(param.first)) {
+            throw host::Error("bad parameter '" + param.first + "': " + binding.call_text() + " has the inputs " +
+                              binding.input_names());
+        }
+        if (fed_by_pixel(param.first, settings.look)) {
+            throw host::Error("bad parameter '" + param.first + "': it follows the pixel position");
+        }
+    }
+    if (settings.look == Look::Graph && !binding.input("x")) {
+        throw host::Error("the look graph needs an input x to draw along; " + binding.call_text() + " has " +
+                          binding.input_names());
+    }
+    if (settings.threads <= 0) settings.threads = std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::string describe(const Binding& binding, const RenderSettings& settings, const Image& image) {
+    std::string shown;
+    for (const int s : settings.outputs) {
+        const std::string name = binding.output_name(s);
+        const std::string number = "slot " + std::to_string(s);
+        const std::string label = s == 0 || name == number ? name : name + " (" + number + ")";
+        shown += (shown.empty() ? "" : ", ") + label;
+    }
+    char text[64];
+    switch (settings.look) {
+    case Look::Ids:
+        shown += " in false colour";
+        break;
+    case Look::Normals:
+        shown += " as normal-map colour";
+        break;
+    case Look::Graph:
+        shown = "graph of " + shown;
+        [[fallthrough]];
+    case Look::Value:
+        std::snprintf(text, sizeof text, ", range %.6g:%.6g", image.range.low, image.range.high);
+        shown += settings.raw_values ? ", float values" : text;
+        break;
+    }
+    // The window of coordinates and the values held fixed.
+    for (const Input& in : binding.inputs()) {
+        const bool along_y = in.name == "y" && settings.look != Look::Graph;
+        if (in.name == "x" || along_y) {
+            const int pixels = along_y ? settings.size.height : settings.size.width;
+            const float origin = along_y ? settings.origin_y : settings.origin_x;
+            std::snprintf(text, sizeof text, "; %s %.6g to %.6g", in.name.c_str(), double(origin),
+                          double(coordinate(origin, pixels - 1, settings.scale)));
+        } else {
+            float value = 0;
+            for (const auto& param : settings.params) {
+                if (param.first == in.name) value = param.second;
+            }
+            std::snprintf(text, sizeof text, "; %s = %.6g", in.name.c_str(), double(value));
+        }
+        shown += text;
+    }
+    return shown;
+}
+
+Image render(const Binding& binding, const RenderSettings& settings, const std::string& label) {
+    const Look look = settings.look;
+    Samples samples = sample(binding, settings, look == Look::Graph ? 1 : settings.size.height, label);
+    const Range range = settings.range ? *settings.range : auto_range(samples);
+    Image image;
+    switch (look) {
+    case Look::Ids:
+        image = id_look(samples);
+        break;
+    case Look::Normals:
+        image = normal_look(samples);
+        break;
+    case Look::Graph:
+        image = graph_look(samples, range, settings.size.height);
+        break;
+    case Look::Value:
+        image = value_look(std::move(samples), range, settings.raw_values);
+        break;
+    }
+    image.range = range;
+    return image;
+}
+
+}  // namespace swatch
