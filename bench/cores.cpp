@@ -30,8 +30,7 @@ void call_core(benchmark::State& state) {
 template <Core core>
 void add(const char* name, Work work) {
     const std::string benchmark = std::string("core/") + name;
-    describe(benchmark, work);
-    benchmark::RegisterBenchmark(benchmark.c_str(), call_core<core>);
+    describe(benchmark::RegisterBenchmark(benchmark.c_str(), call_core<core>), benchmark, work);
 }
 
 }  // namespace

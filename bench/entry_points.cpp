@@ -95,9 +95,9 @@ void register_entry_points() {
         for (const host::Row& row : loaded().back().rows()) {
             if (!row.prototype || !row.entry || !seen.insert(row.prototype->name).second) continue;
             const std::string benchmark = name + "/" + row.prototype->name;
-            describe(benchmark, work_of(row.prototype->name));
-            benchmark::RegisterBenchmark(benchmark.c_str(), call_entry_point, row.entry,
-                                         std::make_shared<CallSites>(*row.prototype));
+            describe(benchmark::RegisterBenchmark(benchmark.c_str(), call_entry_point, row.entry,
+                                                  std::make_shared<CallSites>(*row.prototype)),
+                     benchmark, work_of(row.prototype->name));
         }
     }
 }

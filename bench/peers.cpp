@@ -35,11 +35,10 @@ void call_peer(benchmark::State& state, Noise noise) {
 template <class Noise>
 void add(const std::string& name, Work work, Noise noise) {
     const std::string benchmark = "peer/" + name;
-    describe(benchmark, work, true);
-    benchmark::RegisterBenchmark(benchmark.c_str(), call_peer<Noise>, noise);
+    describe(benchmark::RegisterBenchmark(benchmark.c_str(), call_peer<Noise>, noise), benchmark, work, true);
 }
 
-void missing(const std::string& name, const std::string& header, const std::string& package) {
+[[maybe_unused]] void missing(const std::string& name, const std::string& header, const std::string& package) {
     const std::string why = header + " was not found when the build was configured: install " + package +
                             " (apt-get install " + package + ") and configure again";
     benchmark::RegisterBenchmark(("peer/" + name).c_str(), [why](benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "summary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -15,6 +16,13 @@ struct Description {
 std::map<std::string, Description>& descriptions() {
     static std::map<std::string, Description> all;
     return all;
+}
+
+// Benchmark names in the order of registration, which the summary keeps
+// however the runs were interleaved.
+std::vector<std::string>& registered_names() {
+    static std::vector<std::string> names;
+    return names;
 }
 
 std::string cpu_model() {
@@ -57,7 +65,11 @@ std::string ratio(double a, double b) {
 
 }  // namespace
 
-void describe(const std::string& benchmark, Work work, bool peer) { descriptions()[benchmark] = {work, peer}; }
+void describe(benchmark::internal::Benchmark* registered, const std::string& name, Work work, bool peer) {
+    registered->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    descriptions()[name] = {work, peer};
+    registered_names().push_back(name);
+}
 
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
@@ -67,20 +79,21 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
             skipped_.push_back(name + ": " + run.error_message);
             continue;
         }
-        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-        if (run.run_type == Run::RT_Aggregate && !median) continue;
-        if (!results_.count(name)) order_.push_back(name);
+        const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+        if (run.run_type == Run::RT_Aggregate && !fastest) continue;
         Result& result = results_[name];
-        // A median replaces single repetitions; a later repetition replaces
-        // an earlier one only while no median has come.
-        if (median || !result.median) result = {run.GetAdjustedCPUTime(), median};
+        // The fastest repetition replaces single ones; a later repetition
+        // replaces an earlier one only while no fastest has come.
+        if (fastest || !result.fastest) result = {run.GetAdjustedCPUTime(), fastest};
     }
 }
 
 void SummaryReporter::Finalize() {
     ConsoleReporter::Finalize();
-    std::vector<std::string> peers;
-    for (const std::string& name : order_) {
+    std::vector<std::string> order, peers;
+    for (const std::string& name : registered_names()) {
+        if (!results_.count(name)) continue;
+        order.push_back(name);
         if (descriptions()[name].peer) peers.push_back(name);
     }
 
@@ -92,7 +105,7 @@ void SummaryReporter::Finalize() {
     out << " vs f_ twin |\n|---|---:|";
     for (size_t i = 0; i < peers.size(); ++i) out << "---:|";
     out << "---:|\n";
-    for (const std::string& name : order_) {
+    for (const std::string& name : order) {
         const double ns = results_[name].ns;
         const Description self = descriptions()[name];
         char figure[32];

@@ -13,12 +13,13 @@ namespace bench {
 // Work that a peer library also does, so that the two can be compared.
 enum class Work { Other, GradientNoise3, CellularDistance3 };
 
-// Records the work of a benchmark; a peer's benchmark becomes a column of the
-// summary.
-void describe(const std::string& benchmark, Work work, bool peer = false);
+// Records the work of a registered benchmark, named name; a peer's benchmark
+// becomes a column of the summary. Every benchmark also reports the fastest of
+// its repetitions, the figure least disturbed by other work on the machine.
+void describe(benchmark::internal::Benchmark* registered, const std::string& name, Work work, bool peer = false);
 
 // The usual console output, then a Markdown table: ns per call of every
-// benchmark (the median when repetitions ran), its ratio to each peer doing
+// benchmark (the fastest repetition when repetitions ran), its ratio to each peer doing
 // the same work, and the ratio of each v_ or fD_ entry point to its f_ twin.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -29,9 +30,8 @@ public:
 private:
     struct Result {
         double ns = 0;
-        bool median = false;
+        bool fastest = false;
     };
-    std::vector<std::string> order_;
     std::map<std::string, Result> results_;
     std::vector<std::string> skipped_;
 };
