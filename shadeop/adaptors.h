@@ -51,19 +51,26 @@ struct AdaptorFamily {
         return 0;
     }
 
-    // The v_ forms: three channels, the coordinates read afresh for each, so a
-    // result slot that shares storage with the point sees earlier channels.
+    // Channel K of a v_ form, its coordinates read afresh, so a result slot
+    // that shares storage with the point sees the earlier channels.
+    template <int Dim, int K>
+    static void channel(void** argv, float* out) {
+        float c[Dim];
+        read_coordinates(argv, c);
+        if constexpr (K > 0) {
+            for (int a = 0; a < Dim; ++a) c[a] = static_cast<float>(c[a] + kChannelOffset[K - 1][a]);
+        }
+        out[K] = remap(noise(c));
+    }
+
+    // The v_ forms: three channels, written out one after another so that
+    // the processor can overlap them.
     template <int Dim>
     static int channels(void*, int, void** argv) {
         float* out = slot(argv, 0);
-        for (int k = 0; k < 3; ++k) {
-            float c[Dim];
-            read_coordinates(argv, c);
-            if (k > 0) {
-                for (int a = 0; a < Dim; ++a) c[a] = static_cast<float>(c[a] + kChannelOffset[k - 1][a]);
-            }
-            out[k] = remap(noise(c));
-        }
+        channel<Dim, 0>(argv, out);
+        channel<Dim, 1>(argv, out);
+        channel<Dim, 2>(argv, out);
         return 0;
     }
 };
