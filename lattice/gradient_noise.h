@@ -12,6 +12,8 @@
 // apart.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -83,11 +85,11 @@ inline Floats4 lane_offsets_y(const Axes& A) {
 // stored twice. So only the i0 cells are needed, and the two x cells of a
 // hash are adjacent bytes.
 template <class Wrap>
-inline unsigned cell(const Axes& A, int s, int k) {
+inline std::size_t cell(const Axes& A, int s, int k) {
     if constexpr (std::is_same_v<Wrap, PlainWrap>) {
-        return static_cast<unsigned>(A.cell[0][k]) + s;
+        return static_cast<std::uint32_t>(A.cell[0][k]) + static_cast<std::size_t>(s);
     } else {
-        return static_cast<unsigned>(A.cell[s][k]);
+        return static_cast<std::uint32_t>(A.cell[s][k]);
     }
 }
 
@@ -95,9 +97,9 @@ inline unsigned cell(const Axes& A, int s, int k) {
 // where inner is the hash of the further coordinates (0 in two dimensions).
 // Under the plain wrap one two-byte read fetches both x sides.
 template <class Wrap>
-inline Ints4 lane_hashes(const Axes& A, unsigned inner) {
-    const unsigned y0 = perm[cell<Wrap>(A, 0, 1) + inner], y1 = perm[cell<Wrap>(A, 1, 1) + inner];
-    const unsigned x0 = cell<Wrap>(A, 0, 0), x1 = cell<Wrap>(A, 1, 0);
+inline Ints4 lane_hashes(const Axes& A, std::size_t inner) {
+    const std::size_t y0 = perm[cell<Wrap>(A, 0, 1) + inner], y1 = perm[cell<Wrap>(A, 1, 1) + inner];
+    const std::size_t x0 = cell<Wrap>(A, 0, 0), x1 = cell<Wrap>(A, 1, 0);
     if constexpr (std::is_same_v<Wrap, PlainWrap>) {
         Bytes16 h{};
         std::memcpy(reinterpret_cast<unsigned char*>(&h), &perm[x0 + y0], 2);
@@ -116,7 +118,7 @@ inline float blend_lanes(float scale, const Axes& A, Floats4 v) {
 }
 
 template <class Wrap>
-[[gnu::always_inline]] inline float noise1(float x, Wrap wrap) {
+inline float noise1(float x, Wrap wrap) {
     const Axes A = make_axes(Floats4{x, 0.0f, 0.0f, 0.0f}, wrap);
     const float g0 = grad1(perm[cell<Wrap>(A, 0, 0)], A.offset[0][0]);
     const float g1 = grad1(perm[cell<Wrap>(A, 1, 0)], A.offset[1][0]);
@@ -124,7 +126,7 @@ template <class Wrap>
 }
 
 template <class Wrap>
-[[gnu::always_inline]] inline float noise2(float x, float y, Wrap wrap) {
+inline float noise2(float x, float y, Wrap wrap) {
     const Axes A = make_axes(Floats4{x, y, 0.0f, 0.0f}, wrap);
     // perm[x cell + perm[y cell]]: an inner hash of 0 leaves the y cell alone.
     const Floats4 g = grad2(lane_hashes<Wrap>(A, 0), lane_offsets_x(A), lane_offsets_y(A));
@@ -132,7 +134,7 @@ template <class Wrap>
 }
 
 template <class Wrap>
-[[gnu::always_inline]] inline float noise3(float x, float y, float z, Wrap wrap) {
+inline float noise3(float x, float y, float z, Wrap wrap) {
     const Axes A = make_axes(Floats4{x, y, z, 0.0f}, wrap);
     const Floats4 ox = lane_offsets_x(A), oy = lane_offsets_y(A);
     auto corners = [&](int c) {
@@ -142,7 +144,7 @@ template <class Wrap>
 }
 
 template <class Wrap>
-[[gnu::always_inline]] inline float noise4(float x, float y, float z, float w, Wrap wrap) {
+inline float noise4(float x, float y, float z, float w, Wrap wrap) {
     const Axes A = make_axes(Floats4{x, y, z, w}, wrap);
     const Floats4 ox = lane_offsets_x(A), oy = lane_offsets_y(A);
     auto corners = [&](int c, int d) {

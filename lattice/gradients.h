@@ -57,12 +57,12 @@ inline float grad4(int hash, float x, float y, float z, float t) {
 }
 
 // The same gradients for four hashes at once, lane by lane. A vector
-// comparison is all ones where it holds, and selects lane by lane.
+// comparison is all ones where it holds.
 
 inline Floats4 grad2(Ints4 hash, Floats4 x, Floats4 y) {
     const Ints4 h = hash & 7;
-    const Floats4 u = h < 4 ? x : y;
-    const Floats4 v = h < 4 ? y : x;
+    const Floats4 u = select(h < 4, x, y);
+    const Floats4 v = select(h < 4, y, x);
     typedef double Doubles4 __attribute__((vector_size(32)));
     const Doubles4 sum = __builtin_convertvector(negate_if_bit<0>(u, h), Doubles4) +
                          2.0 * __builtin_convertvector(negate_if_bit<1>(v, h), Doubles4);
@@ -72,16 +72,16 @@ inline Floats4 grad2(Ints4 hash, Floats4 x, Floats4 y) {
 // (h | 2) == 14 holds for h 12 and 14 alone.
 inline Floats4 grad3(Ints4 hash, Floats4 x, Floats4 y, Floats4 z) {
     const Ints4 h = hash & 15;
-    const Floats4 u = h < 8 ? x : y;
-    const Floats4 v = h < 4 ? y : (h | 2) == 14 ? x : z;
+    const Floats4 u = select(h < 8, x, y);
+    const Floats4 v = select(h < 4, y, select((h | 2) == 14, x, z));
     return negate_if_bit<0>(u, h) + negate_if_bit<1>(v, h);
 }
 
 inline Floats4 grad4(Ints4 hash, Floats4 x, Floats4 y, Floats4 z, Floats4 t) {
     const Ints4 h = hash & 31;
-    const Floats4 u = h < 24 ? x : y;
-    const Floats4 v = h < 16 ? y : z;
-    const Floats4 w = h < 8 ? z : t;
+    const Floats4 u = select(h < 24, x, y);
+    const Floats4 v = select(h < 16, y, z);
+    const Floats4 w = select(h < 8, z, t);
     const Floats4 uv = negate_if_bit<0>(u, h) + negate_if_bit<1>(v, h);
     return uv + negate_if_bit<2>(w, h);
 }

@@ -1,7 +1,7 @@
 // Classic gradient noise over one to four single-precision coordinates, and
 // its periodic variants, which repeat with an integer period per axis. The
-// plain noises are inline, so that the entry points built on them compile
-// them into their own bodies.
+// plain noises are inline, so that the entry points built on them can
+// compile them into their own bodies.
 #pragma once
 
 #include "lattice/gradient_noise.h"

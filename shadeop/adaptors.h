@@ -42,9 +42,11 @@ struct AdaptorFamily {
         if constexpr (Dim == 4) return N4(c[0], c[1], c[2], c[3]);
     }
 
-    // The f_ forms: one remapped value in slot 0.
+    // The f_ forms: one remapped value in slot 0. Each entry point is
+    // flattened: the noise and everything it calls are compiled into its
+    // body, a call is one function.
     template <int Dim>
-    static int scalar(void*, int, void** argv) {
+    [[gnu::flatten]] static int scalar(void*, int, void** argv) {
         float c[Dim];
         read_coordinates(argv, c);
         write_float(argv, 0, remap(noise(c)));
@@ -64,9 +66,9 @@ struct AdaptorFamily {
     }
 
     // The v_ forms: three channels, written out one after another so that
-    // the processor can overlap them.
+    // the processor can overlap them, and flattened like the f_ forms.
     template <int Dim>
-    static int channels(void*, int, void** argv) {
+    [[gnu::flatten]] static int channels(void*, int, void** argv) {
         float* out = slot(argv, 0);
         channel<Dim, 0>(argv, out);
         channel<Dim, 1>(argv, out);
