@@ -25,11 +25,8 @@
 namespace lattice {
 namespace gradient_noise {
 
-// The quintic 6t^5 - 15t^4 + 10t^3.
-template <class T>
-inline T fade(T t) {
-    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
-}
+// The quintic 6t^5 - 15t^4 + 10t^3, as t * t * t * (t * (t * 6 - 15) + 10).
+inline Floats4 fade(Floats4 t) { return t * t * t * (t * (t * kLane.fade6 - kLane.fade15) + kLane.fade10); }
 
 template <class T>
 inline T lerp(float t, T a, T b) {
@@ -63,7 +60,7 @@ inline Axes make_axes(Floats4 c, Wrap wrap) {
     const Cells4 floor = lattice_cells(c);
     Axes a;
     a.offset[0] = floor.offset;
-    a.offset[1] = a.offset[0] - 1;
+    a.offset[1] = a.offset[0] - kLane.one;
     a.cell[1] = wrap(floor.index + 1) & 255;
     a.cell[0] = wrap(floor.index) & 255;
     a.fade = fade(a.offset[0]);

@@ -16,6 +16,18 @@ typedef unsigned char Bytes16 __attribute__((vector_size(16)));
 
 inline Floats4 splat(float v) { return Floats4{v, v, v, v}; }
 
+// The uniform vectors the noises compute with, defined in lanes.cpp, out of
+// the compiler's sight: an instruction then reads its constant straight from
+// memory, where a constant in sight is first built from a scalar by a
+// broadcast, two more instructions in a body of a few hundred.
+struct LaneConstants {
+    Ints4 magnitude_bits;  // all bits but the sign
+    Floats4 one;
+    Floats4 two_to_31;
+    Floats4 fade6, fade15, fade10;
+};
+extern const LaneConstants kLane;
+
 // Lane k of a where lane k of take_a is all ones, else lane k of b. Written as
 // b ^ ((a ^ b) & take_a), so that a ^ b, when a and b are shared by several
 // selections, is formed once.

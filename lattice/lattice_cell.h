@@ -39,14 +39,17 @@ struct Cells4 {
     Floats4 offset;
 };
 
+// The floor is taken of a NaN-free copy of c; the offset is formed from a
+// copy that keeps NaN, which then comes out of the subtraction.
 inline Cells4 lattice_cells(Floats4 c) {
-    const Ints4 magnitude = __builtin_bit_cast(Ints4, c) & INT32_MAX;
-    const Ints4 in_range = __builtin_bit_cast(Floats4, magnitude) < 0x1p31f;
-    const Floats4 held = in_range ? c : 0.0f;
+    const Floats4 magnitude = __builtin_bit_cast(Floats4, __builtin_bit_cast(Ints4, c) & kLane.magnitude_bits);
+    const Ints4 in_range = magnitude < kLane.two_to_31;
+    const Ints4 in_range_or_nan = ~(magnitude >= kLane.two_to_31);
+    const Floats4 floored = in_range ? c : 0.0f;
+    const Floats4 held = in_range_or_nan ? c : 0.0f;
     // A true comparison is -1 in every lane, so adding it subtracts one.
-    const Ints4 index = __builtin_convertvector(held, Ints4) + (c <= 0.0f);
-    const Floats4 offset = held - __builtin_convertvector(index, Floats4);
-    return {index, c != c ? c : offset};
+    const Ints4 index = __builtin_convertvector(floored, Ints4) + (c <= 0.0f);
+    return {index, held - __builtin_convertvector(index, Floats4)};
 }
 
 }  // namespace lattice
