@@ -57,12 +57,18 @@ inline float grad4(int hash, float x, float y, float z, float t) {
 }
 
 // The same gradients for four hashes at once, lane by lane. A vector
-// comparison is all ones where it holds.
+// comparison is all ones where it holds. Where a gradient takes the one of x
+// and y that u is not, that one is u ^ x ^ y in bits.
+
+inline Floats4 other_of(Floats4 u, Floats4 x, Floats4 y) {
+    return __builtin_bit_cast(Floats4, __builtin_bit_cast(Ints4, u) ^ __builtin_bit_cast(Ints4, x) ^
+                                           __builtin_bit_cast(Ints4, y));
+}
 
 inline Floats4 grad2(Ints4 hash, Floats4 x, Floats4 y) {
     const Ints4 h = hash & 7;
     const Floats4 u = select(h < 4, x, y);
-    const Floats4 v = select(h < 4, y, x);
+    const Floats4 v = other_of(u, x, y);
     typedef double Doubles4 __attribute__((vector_size(32)));
     const Doubles4 sum = __builtin_convertvector(negate_if_bit<0>(u, h), Doubles4) +
                          2.0 * __builtin_convertvector(negate_if_bit<1>(v, h), Doubles4);
