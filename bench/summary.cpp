@@ -76,7 +76,8 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         const std::string name = run.run_name.str();
         if (run.error_occurred) {
-            skipped_.push_back(name + ": " + run.error_message);
+            const std::string note = name + ": " + run.error_message;
+            if (std::find(skipped_.begin(), skipped_.end(), note) == skipped_.end()) skipped_.push_back(note);
             continue;
         }
         const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
@@ -118,7 +119,8 @@ void SummaryReporter::Finalize() {
         const std::string twin = single_value_twin(name);
         out << " " << (results_.count(twin) ? ratio(ns, results_[twin].ns) : "") << " |\n";
     }
-    for (const std::string& note : skipped_) out << "\nskipped " << note << "\n";
+    if (!skipped_.empty()) out << "\n";
+    for (const std::string& note : skipped_) out << "skipped " << note << "\n";
 }
 
 }  // namespace bench

@@ -28,13 +28,9 @@ struct LaneConstants {
 };
 extern const LaneConstants kLane;
 
-// Lane k of a where lane k of take_a is all ones, else lane k of b. Written as
-// b ^ ((a ^ b) & take_a), so that a ^ b, when a and b are shared by several
-// selections, is formed once.
-inline Floats4 select(Ints4 take_a, Floats4 a, Floats4 b) {
-    const Ints4 ia = __builtin_bit_cast(Ints4, a), ib = __builtin_bit_cast(Ints4, b);
-    return __builtin_bit_cast(Floats4, ib ^ ((ia ^ ib) & take_a));
-}
+// Lane k of a where lane k of take_a is all ones (a true comparison), else
+// lane k of b: a choice of bits, without a branch.
+inline Floats4 select(Ints4 take_a, Floats4 a, Floats4 b) { return take_a ? a : b; }
 
 // Lane k of v, negated where bit Bit of lane k of h is set: a flip of the sign
 // bit.
