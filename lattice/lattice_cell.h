@@ -27,7 +27,10 @@ inline Cell lattice_cell(float c) {
     const bool in_range = std::fabs(c) < 0x1p31f;
     const float held = in_range ? c : 0.0f;
     const int index = static_cast<int>(held) - static_cast<int>(c <= 0);
-    const float offset = held - static_cast<float>(index);
+    // Formed in double, where the cell is exact, and rounded once. Below
+    // -2^24 the cell has no single of its own; rounding it first would put
+    // the offset of a negative integer at 0 or 2 instead of 1.
+    const float offset = static_cast<float>(held - static_cast<double>(index));
     return {index, c != c ? c : offset};
 }
 
@@ -41,15 +44,23 @@ struct Cells4 {
 
 // The floor is taken of a NaN-free copy of c; the offset is formed from a
 // copy that keeps NaN, which then comes out of the subtraction.
+//
+// The offset is c minus the cell, rounded once, as above, but in single
+// precision: c minus its truncation t is exact (both lie within one unit, with
+// the same sign), and t is a single whenever c is; adding 1 where c <= 0, the
+// cell being t - 1 there, rounds once.
 inline Cells4 lattice_cells(Floats4 c) {
     const Floats4 magnitude = __builtin_bit_cast(Floats4, __builtin_bit_cast(Ints4, c) & kLane.magnitude_bits);
     const Ints4 in_range = magnitude < kLane.two_to_31;
     const Ints4 in_range_or_nan = ~(magnitude >= kLane.two_to_31);
     const Floats4 floored = in_range ? c : 0.0f;
     const Floats4 held = in_range_or_nan ? c : 0.0f;
+    const Ints4 truncated = __builtin_convertvector(floored, Ints4);
+    const Ints4 below = c <= 0.0f;
     // A true comparison is -1 in every lane, so adding it subtracts one.
-    const Ints4 index = __builtin_convertvector(floored, Ints4) + (c <= 0.0f);
-    return {index, held - __builtin_convertvector(index, Floats4)};
+    const Ints4 index = truncated + below;
+    const Floats4 one_below = below ? kLane.one : 0.0f;
+    return {index, (held - __builtin_convertvector(truncated, Floats4)) + one_below};
 }
 
 }  // namespace lattice

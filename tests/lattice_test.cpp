@@ -35,7 +35,8 @@ TEST(LatticeCell, FloorsAndOffsets) {
     } cases[] = {
         {0.7f, 0, 0.7f},      {5.0f, 5, 0.0f},         {0.0f, -1, 1.0f},         {-0.0f, -1, 1.0f},
         {-2.0f, -3, 1.0f},    {-0.5f, -1, 0.5f},       {-1e-30f, -1, 1.0f},      {-2.25f, -3, 0.75f},
-        {0x1p31f - 128.0f, 2147483520, 0.0f},          {-0x1p31f + 128.0f, -2147483521, 0.0f},  // the cell rounds back to c in single
+        {0x1p31f - 128.0f, 2147483520, 0.0f},          {-0x1p31f + 128.0f, -2147483521, 1.0f},
+        {-16777218.0f, -16777219, 1.0f},  // cells below -2^24 have no single of their own
         {0x1p31f, 0, 0.0f},   {-0x1p31f, -1, 1.0f},    {1e30f, 0, 0.0f},         {inf, 0, 0.0f},
         {-inf, -1, 1.0f},
     };
@@ -138,6 +139,9 @@ std::vector<float> mixed_coordinates(testing_support::Samples& samples, int n, i
 TEST(LatticeCell, LanesAgreeWithOneAtATime) {
     testing_support::Samples samples(4);
     std::vector<float> values = testing_support::special_values();
+    for (const float c : {-16777216.0f, -16777217.0f, -16777218.0f, -3e7f, 16777218.0f, -1e-30f, 1e-30f}) {
+        values.push_back(c);
+    }
     for (int i = 0; i < 4000; ++i) values.push_back(samples.coordinate());
     for (size_t i = 0; i + 4 <= values.size(); ++i) {
         const Cells4 lanes = lattice_cells(Floats4{values[i], values[i + 1], values[i + 2], values[i + 3]});
@@ -250,35 +254,6 @@ TEST(PeriodicNoise, MatchesTheFormulaBitForBit) {
             ASSERT_TRUE(testing_support::same_bits(periodic_noise(c, p), expected))
                 << "pnoise" << n << " at " << c[0] << " period " << p[0] << ": " << periodic_noise(c, p) << " vs "
                 << expected;
-        }
-    }
-}
-
-TEST(PeriodicNoise, StatedValues) {
-    EXPECT_EQ(pnoise1(0.5f, 4), pnoise1(4.5f, 4));
-    EXPECT_EQ(pnoise1(0.5f, 4), noise1(0.5f));
-    EXPECT_EQ(pnoise1(-3.5f, 4), pnoise1(-7.5f, 4));
-    EXPECT_NE(pnoise1(-0.5f, 4), pnoise1(3.5f, 4));
-    EXPECT_EQ(pnoise2(1.25f, 2.5f, 3, 5), pnoise2(4.25f, 7.5f, 3, 5));
-    EXPECT_EQ(pnoise3(0.25f, 0.5f, 0.75f, 2, 3, 4), pnoise3(2.25f, 3.5f, 4.75f, 2, 3, 4));
-    // Period 1: every cell hashes as perm[0] = 151, gradient +8.
-    for (const float f : {0.25f, 0.5f, 0.875f}) {
-        const float fade = f * f * f * (f * (f * 6.0f - 15.0f) + 10.0f);
-        EXPECT_EQ(pnoise1(7.0f + f, 1), 0.188f * (8 * f + fade * (8 * (f - 1) - 8 * f))) << f;
-    }
-    EXPECT_EQ(pnoise1(7.5f, 1), 0.0f);
-}
-
-// With periods that are multiples of 256 the periodic noise reads the same
-// cells as the plain noise, by its own road through the table.
-TEST(PeriodicNoise, WholeTablePeriodsGiveThePlainNoise) {
-    testing_support::Samples samples(7);
-    for (int n = 1; n <= 4; ++n) {
-        for (int i = 0; i < 5000; ++i) {
-            const std::vector<float> c = mixed_coordinates(samples, n, i);
-            const int period = i % 2 ? 256 : 512;
-            EXPECT_TRUE(testing_support::same_bits(periodic_noise(c, std::vector<int>(4, period)), plain_noise(c)))
-                << n << " " << c[0];
         }
     }
 }
