@@ -18,25 +18,24 @@ struct Cell {
 // multiple of 256 without a 32-bit cell; it is placed on the lattice point with
 // the same low eight bits, cell 0 with offset 0 above zero and cell -1 with
 // offset 1 below, so the noise there stays bounded. NaN keeps its NaN offset.
-//
-// Every choice is a select, not a branch: the sign of a coordinate is as
-// unpredictable as the coordinate. Out of range the floor is taken of 0.0
-// instead, which with the sign of c gives the cells above; the conversion to
-// int is defined for every input.
 inline Cell lattice_cell(float c) {
-    const bool in_range = std::fabs(c) < 0x1p31f;
-    const float held = in_range ? c : 0.0f;
-    const int index = static_cast<int>(held) - static_cast<int>(c <= 0);
-    // Formed in double, where the cell is exact, and rounded once. Below
-    // -2^24 the cell has no single of its own; rounding it first would put
-    // the offset of a negative integer at 0 or 2 instead of 1.
-    const float offset = static_cast<float>(held - static_cast<double>(index));
-    return {index, c != c ? c : offset};
+    if (std::fabs(c) < 0x1p31f) {
+        const int t = static_cast<int>(c);
+        const int i = c > 0 ? t : t - 1;
+        // Formed in double, where the cell is exact, and rounded once. Below
+        // -2^24 the cell has no single of its own; rounding it first would put
+        // the offset of a negative integer at 0 or 2 instead of 1.
+        return {i, static_cast<float>(c - static_cast<double>(i))};
+    }
+    if (c > 0) return {0, 0.0f};
+    if (c < 0) return {-1, 1.0f};
+    return {0, c};
 }
 
 inline int lattice_floor(float c) { return lattice_cell(c).index; }
 
-// lattice_cell of four coordinates at once, lane by lane.
+// lattice_cell of four coordinates at once, lane by lane, every choice a
+// select: the sign of a coordinate is as unpredictable as the coordinate.
 struct Cells4 {
     Ints4 index;
     Floats4 offset;

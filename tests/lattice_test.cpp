@@ -79,54 +79,6 @@ TEST(Gradients, SelectByLowHashBits) {
     }
 }
 
-TEST(Noise, StatedValues) {
-    EXPECT_EQ(noise1(0.5f), 0.188f * 1.75f);
-    EXPECT_EQ(noise1(-0.5f), 0.188f * -0.75f);
-    EXPECT_EQ(noise2(0.5f, 0.5f), 0.0f);
-    EXPECT_EQ(noise3(0.5f, 0.5f, 0.5f), 0.936f * 0.25f);
-    EXPECT_EQ(noise4(0.5f, 0.5f, 0.5f, 0.5f), 0.87f * 0.375f);
-}
-
-TEST(Noise, ZeroAtEveryLatticePoint) {
-    for (const float a : {0.0f, -0.0f, 5.0f, -2.0f, 255.0f, -256.0f, 1000.0f}) {
-        for (const float b : {0.0f, 3.0f, -7.0f}) {
-            EXPECT_EQ(noise1(a), 0.0f) << a;
-            EXPECT_EQ(noise2(a, b), 0.0f) << a << " " << b;
-            EXPECT_EQ(noise3(b, a, b), 0.0f) << a << " " << b;
-            EXPECT_EQ(noise4(a, b, a, b), 0.0f) << a << " " << b;
-        }
-    }
-}
-
-TEST(Noise, RepeatsEvery256Cells) {
-    testing_support::Samples samples(1);
-    for (int i = 0; i < 2000; ++i) {
-        // Quarter steps stay exact in single after a shift of 256.
-        auto c = [&] { return std::round(samples.uniform(-1000.0f, 1000.0f) * 4.0f) / 4.0f; };
-        const float x = c(), y = c(), z = c(), w = c();
-        EXPECT_EQ(noise1(x), noise1(x + 256.0f)) << x;
-        EXPECT_EQ(noise2(x, y), noise2(x, y - 256.0f)) << x << " " << y;
-        EXPECT_EQ(noise3(x, y, z), noise3(x + 256.0f, y, z + 512.0f)) << x << " " << y << " " << z;
-        EXPECT_EQ(noise4(x, y, z, w), noise4(x, y + 256.0f, z, w - 256.0f)) << x << " " << y << " " << z;
-    }
-}
-
-TEST(Noise, NonFiniteAndHugeInputsAreDefined) {
-    for (const float s : testing_support::special_values()) {
-        const float values[] = {noise1(s), noise2(s, 0.3f), noise3(0.3f, s, 0.6f), noise4(0.3f, 0.6f, 0.1f, s)};
-        for (const float v : values) {
-            if (std::isnan(s)) {
-                EXPECT_TRUE(std::isnan(v)) << s;
-            } else {
-                EXPECT_TRUE(std::isfinite(v)) << s;
-                EXPECT_LE(std::fabs(v), 2.0f) << s;
-            }
-        }
-    }
-    // Beyond the 32-bit cells a coordinate sits on a lattice plane.
-    EXPECT_EQ(noise3(1e20f, -1e20f, std::numeric_limits<float>::infinity()), 0.0f);
-}
-
 // Coordinates for comparing a noise with its formula: every kind the samples
 // make, and now and then a value no ordinary input has.
 std::vector<float> mixed_coordinates(testing_support::Samples& samples, int n, int i) {
@@ -256,6 +208,54 @@ TEST(PeriodicNoise, MatchesTheFormulaBitForBit) {
                 << expected;
         }
     }
+}
+
+TEST(Noise, StatedValues) {
+    EXPECT_EQ(noise1(0.5f), 0.188f * 1.75f);
+    EXPECT_EQ(noise1(-0.5f), 0.188f * -0.75f);
+    EXPECT_EQ(noise2(0.5f, 0.5f), 0.0f);
+    EXPECT_EQ(noise3(0.5f, 0.5f, 0.5f), 0.936f * 0.25f);
+    EXPECT_EQ(noise4(0.5f, 0.5f, 0.5f, 0.5f), 0.87f * 0.375f);
+}
+
+TEST(Noise, ZeroAtEveryLatticePoint) {
+    for (const float a : {0.0f, -0.0f, 5.0f, -2.0f, 255.0f, -256.0f, 1000.0f}) {
+        for (const float b : {0.0f, 3.0f, -7.0f}) {
+            EXPECT_EQ(noise1(a), 0.0f) << a;
+            EXPECT_EQ(noise2(a, b), 0.0f) << a << " " << b;
+            EXPECT_EQ(noise3(b, a, b), 0.0f) << a << " " << b;
+            EXPECT_EQ(noise4(a, b, a, b), 0.0f) << a << " " << b;
+        }
+    }
+}
+
+TEST(Noise, RepeatsEvery256Cells) {
+    testing_support::Samples samples(1);
+    for (int i = 0; i < 2000; ++i) {
+        // Quarter steps stay exact in single after a shift of 256.
+        auto c = [&] { return std::round(samples.uniform(-1000.0f, 1000.0f) * 4.0f) / 4.0f; };
+        const float x = c(), y = c(), z = c(), w = c();
+        EXPECT_EQ(noise1(x), noise1(x + 256.0f)) << x;
+        EXPECT_EQ(noise2(x, y), noise2(x, y - 256.0f)) << x << " " << y;
+        EXPECT_EQ(noise3(x, y, z), noise3(x + 256.0f, y, z + 512.0f)) << x << " " << y << " " << z;
+        EXPECT_EQ(noise4(x, y, z, w), noise4(x, y + 256.0f, z, w - 256.0f)) << x << " " << y << " " << z;
+    }
+}
+
+TEST(Noise, NonFiniteAndHugeInputsAreDefined) {
+    for (const float s : testing_support::special_values()) {
+        const float values[] = {noise1(s), noise2(s, 0.3f), noise3(0.3f, s, 0.6f), noise4(0.3f, 0.6f, 0.1f, s)};
+        for (const float v : values) {
+            if (std::isnan(s)) {
+                EXPECT_TRUE(std::isnan(v)) << s;
+            } else {
+                EXPECT_TRUE(std::isfinite(v)) << s;
+                EXPECT_LE(std::fabs(v), 2.0f) << s;
+            }
+        }
+    }
+    // Beyond the 32-bit cells a coordinate sits on a lattice plane.
+    EXPECT_EQ(noise3(1e20f, -1e20f, std::numeric_limits<float>::infinity()), 0.0f);
 }
 
 }  // namespace
