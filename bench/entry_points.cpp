@@ -26,7 +26,7 @@ Work work_of(const std::string& entry_point) {
 std::vector<std::string> plugin_names() {
     std::vector<std::string> names;
     std::istringstream list(SHADEOPS_PLUGINS);
-    for (std::string name; std::getline(list, name, ';');) names.push_back(name);
+    for (std::string name; std::getline(list, name, ',');) names.push_back(name);
     return names;
 }
 
