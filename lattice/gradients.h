@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "lattice/lanes.h"
+
 namespace lattice {
 
 inline float negate_if(float v, int bit) {
@@ -52,6 +54,42 @@ inline float grad4(int hash, float x, float y, float z, float t) {
     const float w = choose(h < 8, z, t);
     const float uv = negate_if(u, h & 1) + negate_if(v, h & 2);
     return uv + negate_if(w, h & 4);
+}
+
+// The same gradients for four hashes at once, lane by lane. A vector
+// comparison is all ones where it holds. Where a gradient takes the one of x
+// and y that u is not, that one is u ^ x ^ y in bits.
+
+inline Floats4 other_of(Floats4 u, Floats4 x, Floats4 y) {
+    return __builtin_bit_cast(Floats4, __builtin_bit_cast(Ints4, u) ^ __builtin_bit_cast(Ints4, x) ^
+                                           __builtin_bit_cast(Ints4, y));
+}
+
+inline Floats4 grad2(Ints4 hash, Floats4 x, Floats4 y) {
+    const Ints4 h = hash & 7;
+    const Floats4 u = select(h < 4, x, y);
+    const Floats4 v = other_of(u, x, y);
+    typedef double Doubles4 __attribute__((vector_size(32)));
+    const Doubles4 sum = __builtin_convertvector(negate_if_bit<0>(u, h), Doubles4) +
+                         2.0 * __builtin_convertvector(negate_if_bit<1>(v, h), Doubles4);
+    return __builtin_convertvector(sum, Floats4);
+}
+
+// (h | 2) == 14 holds for h 12 and 14 alone.
+inline Floats4 grad3(Ints4 hash, Floats4 x, Floats4 y, Floats4 z) {
+    const Ints4 h = hash & 15;
+    const Floats4 u = select(h < 8, x, y);
+    const Floats4 v = select(h < 4, y, select((h | 2) == 14, x, z));
+    return negate_if_bit<0>(u, h) + negate_if_bit<1>(v, h);
+}
+
+inline Floats4 grad4(Ints4 hash, Floats4 x, Floats4 y, Floats4 z, Floats4 t) {
+    const Ints4 h = hash & 31;
+    const Floats4 u = select(h < 24, x, y);
+    const Floats4 v = select(h < 16, y, z);
+    const Floats4 w = select(h < 8, z, t);
+    const Floats4 uv = negate_if_bit<0>(u, h) + negate_if_bit<1>(v, h);
+    return uv + negate_if_bit<2>(w, h);
 }
 
 }  // namespace lattice

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "lattice/lanes.h"
+
 namespace lattice {
 
 struct Cell {
@@ -31,5 +33,33 @@ inline Cell lattice_cell(float c) {
 }
 
 inline int lattice_floor(float c) { return lattice_cell(c).index; }
+
+// lattice_cell of four coordinates at once, lane by lane, every choice a
+// select: the sign of a coordinate is as unpredictable as the coordinate.
+struct Cells4 {
+    Ints4 index;
+    Floats4 offset;
+};
+
+// The floor is taken of a NaN-free copy of c; the offset is formed from a
+// copy that keeps NaN, which then comes out of the subtraction.
+//
+// The offset is c minus the cell, rounded once, as above, but in single
+// precision: c minus its truncation t is exact (both lie within one unit, with
+// the same sign), and t is a single whenever c is; adding 1 where c <= 0, the
+// cell being t - 1 there, rounds once.
+inline Cells4 lattice_cells(Floats4 c) {
+    const Floats4 magnitude = __builtin_bit_cast(Floats4, __builtin_bit_cast(Ints4, c) & kLane.magnitude_bits);
+    const Ints4 in_range = magnitude < kLane.two_to_31;
+    const Ints4 in_range_or_nan = ~(magnitude >= kLane.two_to_31);
+    const Floats4 floored = in_range ? c : 0.0f;
+    const Floats4 held = in_range_or_nan ? c : 0.0f;
+    const Ints4 truncated = __builtin_convertvector(floored, Ints4);
+    const Ints4 below = c <= 0.0f;
+    // A true comparison is -1 in every lane, so adding it subtracts one.
+    const Ints4 index = truncated + below;
+    const Floats4 one_below = below ? kLane.one : 0.0f;
+    return {index, (held - __builtin_convertvector(truncated, Floats4)) + one_below};
+}
 
 }  // namespace lattice

@@ -1,13 +1,21 @@
 // Classic gradient noise over one to four single-precision coordinates, and
-// its periodic variants, which repeat with an integer period per axis.
+// its periodic variants, which repeat with an integer period per axis. The
+// plain noises are inline, so that the entry points built on them can
+// compile them into their own bodies.
 #pragma once
+
+#include "lattice/gradient_noise.h"
 
 namespace lattice {
 
-float noise1(float x);
-float noise2(float x, float y);
-float noise3(float x, float y, float z);
-float noise4(float x, float y, float z, float w);
+inline float noise1(float x) { return gradient_noise::noise1(x, gradient_noise::PlainWrap{}); }
+inline float noise2(float x, float y) { return gradient_noise::noise2(x, y, gradient_noise::PlainWrap{}); }
+inline float noise3(float x, float y, float z) {
+    return gradient_noise::noise3(x, y, z, gradient_noise::PlainWrap{});
+}
+inline float noise4(float x, float y, float z, float w) {
+    return gradient_noise::noise4(x, y, z, w, gradient_noise::PlainWrap{});
+}
 
 // Each period is the tile size along its axis, in cells. Over non-negative
 // cells the noise repeats every period; negative cells repeat among

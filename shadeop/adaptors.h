@@ -42,28 +42,37 @@ struct AdaptorFamily {
         if constexpr (Dim == 4) return N4(c[0], c[1], c[2], c[3]);
     }
 
-    // The f_ forms: one remapped value in slot 0.
+    // The f_ forms: one remapped value in slot 0. Each entry point is
+    // flattened: the noise and everything it calls are compiled into its
+    // body, a call is one function.
     template <int Dim>
-    static int scalar(void*, int, void** argv) {
+    [[gnu::flatten]] static int scalar(void*, int, void** argv) {
         float c[Dim];
         read_coordinates(argv, c);
         write_float(argv, 0, remap(noise(c)));
         return 0;
     }
 
-    // The v_ forms: three channels, the coordinates read afresh for each, so a
-    // result slot that shares storage with the point sees earlier channels.
-    template <int Dim>
-    static int channels(void*, int, void** argv) {
-        float* out = slot(argv, 0);
-        for (int k = 0; k < 3; ++k) {
-            float c[Dim];
-            read_coordinates(argv, c);
-            if (k > 0) {
-                for (int a = 0; a < Dim; ++a) c[a] = static_cast<float>(c[a] + kChannelOffset[k - 1][a]);
-            }
-            out[k] = remap(noise(c));
+    // Channel K of a v_ form, its coordinates read afresh, so a result slot
+    // that shares storage with the point sees the earlier channels.
+    template <int Dim, int K>
+    static void channel(void** argv, float* out) {
+        float c[Dim];
+        read_coordinates(argv, c);
+        if constexpr (K > 0) {
+            for (int a = 0; a < Dim; ++a) c[a] = static_cast<float>(c[a] + kChannelOffset[K - 1][a]);
         }
+        out[K] = remap(noise(c));
+    }
+
+    // The v_ forms: three channels, written out one after another so that
+    // the processor can overlap them, and flattened like the f_ forms.
+    template <int Dim>
+    [[gnu::flatten]] static int channels(void*, int, void** argv) {
+        float* out = slot(argv, 0);
+        channel<Dim, 0>(argv, out);
+        channel<Dim, 1>(argv, out);
+        channel<Dim, 2>(argv, out);
         return 0;
     }
 };

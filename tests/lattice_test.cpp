@@ -3,11 +3,13 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "lattice/gradients.h"
 #include "lattice/lattice_cell.h"
 #include "lattice/noise.h"
 #include "lattice/perm.h"
+#include "support/compare.h"
 #include "support/samples.h"
 
 namespace {
@@ -74,6 +76,137 @@ TEST(Gradients, SelectByLowHashBits) {
             if (a != 3 - k / 8) picked[n++] = v[a];
         }
         EXPECT_EQ(grad4(h, x, y, z, t), (s0 * picked[0] + s1 * picked[1]) + s2 * picked[2]) << h;
+    }
+}
+
+// Coordinates for comparing a noise with its formula: every kind the samples
+// make, and now and then a value no ordinary input has.
+std::vector<float> mixed_coordinates(testing_support::Samples& samples, int n, int i) {
+    static const std::vector<float> specials = testing_support::special_values();
+    std::vector<float> c = samples.coordinates(n);
+    if (i % 8 == 0) c[samples.next_bits() % n] = specials[samples.next_bits() % specials.size()];
+    return c;
+}
+
+TEST(LatticeCell, LanesAgreeWithOneAtATime) {
+    testing_support::Samples samples(4);
+    std::vector<float> values = testing_support::special_values();
+    for (const float c : {-16777216.0f, -16777217.0f, -16777218.0f, -3e7f, 16777218.0f, -1e-30f, 1e-30f}) {
+        values.push_back(c);
+    }
+    for (int i = 0; i < 4000; ++i) values.push_back(samples.coordinate());
+    for (size_t i = 0; i + 4 <= values.size(); ++i) {
+        const Cells4 lanes = lattice_cells(Floats4{values[i], values[i + 1], values[i + 2], values[i + 3]});
+        for (int k = 0; k < 4; ++k) {
+            const Cell one = lattice_cell(values[i + k]);
+            EXPECT_EQ(lanes.index[k], one.index) << values[i + k];
+            EXPECT_TRUE(testing_support::same_bits(lanes.offset[k], one.offset)) << values[i + k];
+        }
+    }
+}
+
+TEST(Gradients, LanesAgreeWithOneAtATime) {
+    const Floats4 x = {0.375f, -1.0f, 0.0f, 1.0f}, y = {-0.75f, 0.25f, 1.0f, -0.0f};
+    const Floats4 z = {0.5f, -0.125f, 0.9f, 0.0f}, t = {-0.625f, 0.0f, -1.0f, 0.3f};
+    for (int h = 0; h < 256; ++h) {
+        const Ints4 hash = {h, (h + 1) & 255, (h + 7) & 255, (h + 100) & 255};
+        const Floats4 g2 = grad2(hash, x, y), g3 = grad3(hash, x, y, z), g4 = grad4(hash, x, y, z, t);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_TRUE(testing_support::same_bits(g2[k], grad2(hash[k], x[k], y[k]))) << hash[k];
+            EXPECT_TRUE(testing_support::same_bits(g3[k], grad3(hash[k], x[k], y[k], z[k]))) << hash[k];
+            EXPECT_TRUE(testing_support::same_bits(g4[k], grad4(hash[k], x[k], y[k], z[k], t[k]))) << hash[k];
+        }
+    }
+}
+
+// Classic gradient noise as its formula reads, corner by corner: each cell
+// wrapped by its axis's period (0 for none) and to eight bits, the hash
+// nesting the coordinates with the last innermost, the corners blended along
+// the last coordinate first and along x last.
+float formula_noise(const std::vector<float>& c, const std::vector<int>& periods) {
+    const int n = static_cast<int>(c.size());
+    int cell[4][2] = {};
+    float offset[4][2] = {}, weight[4] = {};
+    for (int a = 0; a < n; ++a) {
+        const Cell floor = lattice_cell(c[a]);
+        const int p = periods[a];
+        offset[a][0] = floor.offset;
+        offset[a][1] = offset[a][0] - 1;
+        cell[a][1] = (p > 0 ? (floor.index + 1) % p : floor.index + 1) & 255;
+        cell[a][0] = (p > 0 ? floor.index % p : floor.index) & 255;
+        const float f = offset[a][0];
+        weight[a] = f * f * f * (f * (f * 6.0f - 15.0f) + 10.0f);
+    }
+    auto corner = [&](const int* side) {
+        int hash = 0;
+        for (int a = n - 1; a >= 0; --a) hash = perm[cell[a][side[a]] + hash];
+        const float* o[4] = {&offset[0][side[0]], &offset[1][side[1]], &offset[2][side[2]], &offset[3][side[3]]};
+        switch (n) {
+            case 1: return grad1(hash, *o[0]);
+            case 2: return grad2(hash, *o[0], *o[1]);
+            case 3: return grad3(hash, *o[0], *o[1], *o[2]);
+            default: return grad4(hash, *o[0], *o[1], *o[2], *o[3]);
+        }
+    };
+    int side[4] = {0, 0, 0, 0};
+    // The blend of all corners that share the sides chosen for axes 0..a-1.
+    auto blend = [&](auto& self, int a) -> float {
+        if (a == n || a == 4) return corner(side);
+        side[a] = 0;
+        const float low = self(self, a + 1);
+        side[a] = 1;
+        const float high = self(self, a + 1);
+        return low + weight[a] * (high - low);
+    };
+    const float scale[] = {0.188f, 0.507f, 0.936f, 0.87f};
+    return scale[n - 1] * blend(blend, 0);
+}
+
+float plain_noise(const std::vector<float>& c) {
+    switch (c.size()) {
+        case 1: return noise1(c[0]);
+        case 2: return noise2(c[0], c[1]);
+        case 3: return noise3(c[0], c[1], c[2]);
+        default: return noise4(c[0], c[1], c[2], c[3]);
+    }
+}
+
+float periodic_noise(const std::vector<float>& c, const std::vector<int>& p) {
+    switch (c.size()) {
+        case 1: return pnoise1(c[0], p[0]);
+        case 2: return pnoise2(c[0], c[1], p[0], p[1]);
+        case 3: return pnoise3(c[0], c[1], c[2], p[0], p[1], p[2]);
+        default: return pnoise4(c[0], c[1], c[2], c[3], p[0], p[1], p[2], p[3]);
+    }
+}
+
+// The noises evaluate several corners at once; they must still give the
+// formula's bits, corner for corner and blend for blend.
+TEST(Noise, MatchesTheFormulaBitForBit) {
+    testing_support::Samples samples(5);
+    for (int n = 1; n <= 4; ++n) {
+        const std::vector<int> no_period(4, 0);
+        for (int i = 0; i < 20000; ++i) {
+            const std::vector<float> c = mixed_coordinates(samples, n, i);
+            const float expected = formula_noise(c, no_period);
+            ASSERT_TRUE(testing_support::same_bits(plain_noise(c), expected))
+                << "noise" << n << " at " << c[0] << ", " << c.back() << ": " << plain_noise(c) << " vs " << expected;
+        }
+    }
+}
+
+TEST(PeriodicNoise, MatchesTheFormulaBitForBit) {
+    testing_support::Samples samples(6);
+    for (int n = 1; n <= 4; ++n) {
+        for (int i = 0; i < 20000; ++i) {
+            const std::vector<float> c = mixed_coordinates(samples, n, i);
+            std::vector<int> p(4);
+            for (int& period : p) period = 1 + static_cast<int>(samples.next_bits() % 600);
+            const float expected = formula_noise(c, p);
+            ASSERT_TRUE(testing_support::same_bits(periodic_noise(c, p), expected))
+                << "pnoise" << n << " at " << c[0] << " period " << p[0] << ": " << periodic_noise(c, p) << " vs "
+                << expected;
+        }
     }
 }
 

@@ -1,0 +1,14 @@
+// The groups of benchmarks the binary registers before it runs them.
+#pragma once
+
+namespace bench {
+
+// One benchmark per distinct entry point of every plug-in the build makes.
+void register_entry_points();
+// The noise cores called directly, without the slot interface.
+void register_cores();
+// The peer libraries doing the same work, or a skipped benchmark naming the
+// package to install where a peer was not found when the build was set up.
+void register_peers();
+
+}  // namespace bench

@@ -1,0 +1,126 @@
+#include "summary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+
+namespace bench {
+namespace {
+
+struct Description {
+    Work work = Work::Other;
+    bool peer = false;
+};
+
+std::map<std::string, Description>& descriptions() {
+    static std::map<std::string, Description> all;
+    return all;
+}
+
+// Benchmark names in the order of registration, which the summary keeps
+// however the runs were interleaved.
+std::vector<std::string>& registered_names() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+std::string cpu_model() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    const std::string key = "model name";
+    for (std::string line; std::getline(cpuinfo, line);) {
+        const size_t colon = line.find(':');
+        if (line.compare(0, key.size(), key) == 0 && colon != std::string::npos) return line.substr(colon + 2);
+    }
+    return "unknown processor";
+}
+
+const char* compiler() {
+#if defined(__clang__)
+    return "Clang " __clang_version__;
+#elif defined(__GNUC__)
+    return "GCC " __VERSION__;
+#else
+    return "unknown compiler";
+#endif
+}
+
+// "latticeops/v_inoiseP" -> "latticeops/f_inoiseP"; empty when the name has
+// no v_ or fD_ prefix after its last slash.
+std::string single_value_twin(const std::string& name) {
+    const size_t start = name.rfind('/') + 1;
+    for (const std::string prefix : {"v_", "fD_"}) {
+        if (name.compare(start, prefix.size(), prefix) == 0) {
+            return name.substr(0, start) + "f_" + name.substr(start + prefix.size());
+        }
+    }
+    return {};
+}
+
+std::string ratio(double a, double b) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", a / b);
+    return text;
+}
+
+}  // namespace
+
+void describe(benchmark::internal::Benchmark* registered, const std::string& name, Work work, bool peer) {
+    registered->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    descriptions()[name] = {work, peer};
+    registered_names().push_back(name);
+}
+
+void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        const std::string name = run.run_name.str();
+        if (run.error_occurred) {
+            const std::string note = name + ": " + run.error_message;
+            if (std::find(skipped_.begin(), skipped_.end(), note) == skipped_.end()) skipped_.push_back(note);
+            continue;
+        }
+        const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+        if (run.run_type == Run::RT_Aggregate && !fastest) continue;
+        Result& result = results_[name];
+        // The fastest repetition replaces single ones; a later repetition
+        // replaces an earlier one only while no fastest has come.
+        if (fastest || !result.fastest) result = {run.GetAdjustedCPUTime(), fastest};
+    }
+}
+
+void SummaryReporter::Finalize() {
+    ConsoleReporter::Finalize();
+    std::vector<std::string> order, peers;
+    for (const std::string& name : registered_names()) {
+        if (!results_.count(name)) continue;
+        order.push_back(name);
+        if (descriptions()[name].peer) peers.push_back(name);
+    }
+
+    std::ostream& out = GetOutputStream();
+    out << "\nns per call on " << cpu_model() << ", " << compiler()
+        << "; a ratio below 1 means the benchmark is faster than the peer or twin\n\n";
+    out << "| benchmark | ns per call |";
+    for (const std::string& peer : peers) out << " vs " << peer << " |";
+    out << " vs f_ twin |\n|---|---:|";
+    for (size_t i = 0; i < peers.size(); ++i) out << "---:|";
+    out << "---:|\n";
+    for (const std::string& name : order) {
+        const double ns = results_[name].ns;
+        const Description self = descriptions()[name];
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.1f", ns);
+        out << "| " << name << " | " << figure << " |";
+        for (const std::string& peer : peers) {
+            const bool comparable = !self.peer && self.work != Work::Other && descriptions()[peer].work == self.work;
+            out << " " << (comparable ? ratio(ns, results_[peer].ns) : "") << " |";
+        }
+        const std::string twin = single_value_twin(name);
+        out << " " << (results_.count(twin) ? ratio(ns, results_[twin].ns) : "") << " |\n";
+    }
+    if (!skipped_.empty()) out << "\n";
+    for (const std::string& note : skipped_) out << "skipped " << note << "\n";
+}
+
+}  // namespace bench

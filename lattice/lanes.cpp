@@ -1,0 +1,9 @@
+#include "lattice/lanes.h"
+
+namespace lattice {
+
+const LaneConstants kLane = {
+    Ints4{} + INT32_MAX, splat(1.0f), splat(0x1p31f), splat(6.0f), splat(15.0f), splat(10.0f),
+};
+
+}  // namespace lattice

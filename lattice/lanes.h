@@ -1,0 +1,59 @@
+// Four singles, or four 32-bit integers, worked on lane by lane. Each lane
+// performs exactly the single-precision operations scalar code would, so a
+// noise that evaluates four lattice corners at once rounds as it would one at
+// a time; the compiler maps the lanes onto the processor's vector registers.
+#pragma once
+
+#include <cstdint>
+
+namespace lattice {
+
+typedef float Floats4 __attribute__((vector_size(16)));
+typedef std::int32_t Ints4 __attribute__((vector_size(16)));
+typedef std::uint32_t Bits4 __attribute__((vector_size(16)));
+typedef std::uint16_t Shorts8 __attribute__((vector_size(16)));
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+
+inline Floats4 splat(float v) { return Floats4{v, v, v, v}; }
+
+// The uniform vectors the noises compute with, defined in lanes.cpp, out of
+// the compiler's sight: an instruction then reads its constant straight from
+// memory, where a constant in sight is first built from a scalar by a
+// broadcast, two more instructions in a body of a few hundred.
+struct LaneConstants {
+    Ints4 magnitude_bits;  // all bits but the sign
+    Floats4 one;
+    Floats4 two_to_31;
+    Floats4 fade6, fade15, fade10;
+};
+extern const LaneConstants kLane;
+
+// Lane k of a where lane k of take_a is all ones (a true comparison), else
+// lane k of b: a choice of bits, without a branch.
+inline Floats4 select(Ints4 take_a, Floats4 a, Floats4 b) { return take_a ? a : b; }
+
+// Lane k of v, negated where bit Bit of lane k of h is set: a flip of the sign
+// bit.
+template <int Bit>
+inline Floats4 negate_if_bit(Floats4 v, Ints4 h) {
+    const Bits4 flip = (__builtin_bit_cast(Bits4, h) >> Bit) << 31;
+    return __builtin_bit_cast(Floats4, __builtin_bit_cast(Bits4, v) ^ flip);
+}
+
+// Bytes 0 to 3 of b as four ints: each byte interleaved with a zero byte, then
+// each pair with a zero pair, the zero on the high-order side of the lane.
+inline Ints4 widen_low_bytes(Bytes16 b) {
+    const Bytes16 zero_bytes{};
+    const Shorts8 zero_shorts{};
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        const Shorts8 s = __builtin_bit_cast(
+            Shorts8, __builtin_shufflevector(b, zero_bytes, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+        return __builtin_bit_cast(Ints4, __builtin_shufflevector(s, zero_shorts, 0, 8, 1, 9, 2, 10, 3, 11));
+    } else {
+        const Shorts8 s = __builtin_bit_cast(
+            Shorts8, __builtin_shufflevector(zero_bytes, b, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+        return __builtin_bit_cast(Ints4, __builtin_shufflevector(zero_shorts, s, 0, 8, 1, 9, 2, 10, 3, 11));
+    }
+}
+
+}  // namespace lattice
