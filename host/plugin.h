@@ -43,6 +43,8 @@ public:
 
 private:
     Plugin() = default;
+    // Loads the file, whose family is known, and reads its table.
+    static Plugin load(const std::string& path, const std::string& family, bool global);
 
     std::string path_;
     std::string family_;
