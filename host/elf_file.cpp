@@ -9,6 +9,10 @@
 
 #include "host/error.h"
 
+// The ELF header of the program the host runs in, which the linker places:
+// it names the one machine whose libraries the host can load.
+extern "C" const Elf64_Ehdr __ehdr_start __attribute__((visibility("hidden")));
+
 namespace host {
 namespace {
 
@@ -63,8 +67,9 @@ std::vector<char> read_file(const std::string& path) {
 
 }  // namespace
 
-ElfDynamic read_elf_dynamic(const std::string& path) {
-    std::vector<char> bytes = read_file(path);
+ElfDynamic read_elf_dynamic(const std::string& path) { return read_elf_dynamic(path, read_file(path)); }
+
+ElfDynamic read_elf_dynamic(const std::string& path, std::vector<char> bytes) {
     if (bytes.size() < SELFMAG || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0) {
         throw Error("plug-in '" + path + "': not an ELF file");
     }
@@ -72,6 +77,9 @@ ElfDynamic read_elf_dynamic(const std::string& path) {
     const auto header = image.at<Elf64_Ehdr>(0, "ELF header");
     if (header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB) {
         image.fail("not a 64-bit little-endian ELF file");
+    }
+    if (header.e_machine != __ehdr_start.e_machine) {
+        image.fail("built for another machine (ELF machine " + std::to_string(header.e_machine) + ")");
     }
     if (header.e_type != ET_DYN) image.fail("not a shared library");
     if (header.e_phentsize != sizeof(Elf64_Phdr) || header.e_shentsize != sizeof(Elf64_Shdr)) {

@@ -17,5 +17,7 @@ struct ElfDynamic {
 
 // Throws host::Error naming the path and what is wrong with it.
 ElfDynamic read_elf_dynamic(const std::string& path);
+// The same for the bytes of a file, named in messages by path.
+ElfDynamic read_elf_dynamic(const std::string& path, std::vector<char> bytes);
 
 }  // namespace host

@@ -1,9 +1,15 @@
 #include "host/plugin.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <utility>
 
 #include "host/elf_file.h"
@@ -67,19 +73,59 @@ ReadableMemory library_memory(void* handle) {
     return search.memory;
 }
 
+// Runs load in a child process first. A corrupt library (wild addresses in
+// its dynamic section, a broken hash table or relocation) can crash the
+// system's dynamic loader, in dlopen or in the first lookup, or stop it on an
+// assertion; that then ends the child, and the host reports it. A library
+// that load merely rejects with a host::Error is left to the real load, which
+// reports why.
+template <class Load>
+void try_in_child(const std::string& path, Load&& load) {
+    constexpr int kLoaded = 0, kRejected = 3;
+    const pid_t child = fork();
+    if (child < 0) throw Error("cannot load plug-in '" + path + "': cannot fork: " + std::strerror(errno));
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, STDERR_FILENO);
+        int code = kLoaded;
+        try {
+            load();
+        } catch (const Error&) {
+            code = kRejected;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) throw Error("cannot load plug-in '" + path + "': " + std::strerror(errno));
+    }
+    if (WIFEXITED(status) && (WEXITSTATUS(status) == kLoaded || WEXITSTATUS(status) == kRejected)) return;
+    const std::string how =
+        WIFSIGNALED(status)
+            ? "crashed on it (signal " + std::to_string(WTERMSIG(status)) + ", " + strsignal(WTERMSIG(status)) + ")"
+            : "gave up on it (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    throw Error("cannot load plug-in '" + path + "': the dynamic loader " + how + "; the file is corrupt");
+}
+
 }  // namespace
 
 Plugin Plugin::open(const std::string& path, const std::string& family, bool global) {
-    Plugin plugin;
-    plugin.path_ = path;
     // Reading the file first turns a truncated or foreign file into a clear
     // error before the dynamic loader sees it.
-    if (family.empty()) {
-        plugin.family_ = find_family(path);
+    std::string found = family;
+    if (found.empty()) {
+        found = find_family(path);
     } else {
         read_elf_dynamic(path);
-        plugin.family_ = family;
     }
+    try_in_child(path, [&] { load(path, found, global); });
+    return load(path, found, global);
+}
+
+Plugin Plugin::load(const std::string& path, const std::string& family, bool global) {
+    Plugin plugin;
+    plugin.path_ = path;
+    plugin.family_ = family;
 
     // RTLD_NODELETE keeps the code mapped after dlclose, so that sanitizers
     // can still symbolise it and nothing dangles in a caller's copy.

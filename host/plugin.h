@@ -23,7 +23,10 @@ public:
     // With global, the library's symbols join the process's global scope, as
     // some renderers load plug-ins. An empty family is found from the one
     // "<family>_shadeops" table the library exports. Throws host::Error for a
-    // missing or unloadable file, a missing table or an unreadable table.
+    // missing or unloadable file, a missing table or an unreadable table. The
+    // load is tried in a child process first, so a library corrupt enough to
+    // crash the dynamic loader is an error too. Call it while no other thread
+    // loads a library, since the child could then deadlock on the loader.
     static Plugin open(const std::string& path, const std::string& family = {}, bool global = false);
 
     Plugin(Plugin&& other) noexcept;
@@ -43,6 +46,8 @@ public:
 
 private:
     Plugin() = default;
+    // Loads the file, whose family is known, and reads its table.
+    static Plugin load(const std::string& path, const std::string& family, bool global);
 
     std::string path_;
     std::string family_;

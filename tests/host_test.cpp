@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <elf.h>
+
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "host/error.h"
@@ -94,6 +99,104 @@ TEST(Plugin, ReportsFilesItCannotLoad) {
         const std::string message = error_of([&] { host::Plugin::open(c.path, c.family); });
         EXPECT_NE(message.find(c.says), std::string::npos) << c.path << ": " << message;
         EXPECT_NE(message.find(c.family.empty() ? c.path : c.family), std::string::npos) << message;
+    }
+}
+
+// The bytes of a built library, to corrupt one field at a time and write out.
+class ElfImage {
+public:
+    explicit ElfImage(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    size_t size() const { return bytes_.size(); }
+    template <class T>
+    T get(size_t offset) const {
+        T value;
+        std::memcpy(&value, bytes_.data() + offset, sizeof value);
+        return value;
+    }
+    template <class T>
+    void put(size_t offset, T value) {
+        std::memcpy(bytes_.data() + offset, &value, sizeof value);
+    }
+
+    // The offset of section header index, and of the first of a type.
+    size_t section_header(size_t index) const { return get<Elf64_Ehdr>(0).e_shoff + index * sizeof(Elf64_Shdr); }
+    size_t section(std::uint32_t type) const {
+        for (size_t i = 0; i < get<Elf64_Ehdr>(0).e_shnum; ++i) {
+            if (get<Elf64_Shdr>(section_header(i)).sh_type == type) return section_header(i);
+        }
+        ADD_FAILURE() << "no section of type " << type;
+        return 0;
+    }
+    size_t contents(std::uint32_t type) const { return get<Elf64_Shdr>(section(type)).sh_offset; }
+    // The offset of the dynamic entry with the tag.
+    size_t dynamic(std::int64_t tag) const {
+        const auto dynamic = get<Elf64_Shdr>(section(SHT_DYNAMIC));
+        for (size_t offset = dynamic.sh_offset; offset < dynamic.sh_offset + dynamic.sh_size; offset += sizeof(Elf64_Dyn)) {
+            if (get<Elf64_Dyn>(offset).d_tag == tag) return offset;
+        }
+        ADD_FAILURE() << "no dynamic entry " << tag;
+        return 0;
+    }
+
+    std::string write(const std::string& name) const {
+        const std::string path = (std::filesystem::path(testing::TempDir()) / (name + ".so")).string();
+        std::ofstream(path, std::ios::binary).write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+        return path;
+    }
+
+private:
+    std::vector<char> bytes_;
+};
+
+// Complete files with one corrupt field. The host's own reader rejects some;
+// the others pass it but crash the system's dynamic loader or stop it on an
+// assertion, which the host survives by loading in a child process first.
+TEST(Plugin, ReportsCorruptLibrariesWithoutCrashing) {
+    const ElfImage original(fixture("lenient_table"));
+    const Elf64_Half other_machine = original.get<Elf64_Ehdr>(0).e_machine == EM_X86_64 ? EM_AARCH64 : EM_X86_64;
+    const struct {
+        const char* name;
+        std::function<void(ElfImage&)> corrupt;
+        const char* says;
+    } cases[] = {
+        {"sections_past_the_end",
+         [](ElfImage& e) { e.put(offsetof(Elf64_Ehdr, e_shoff), Elf64_Off{e.size() + 64}); },
+         "truncated section header"},
+        {"symbols_past_the_end",
+         [](ElfImage& e) { e.put(e.section(SHT_DYNSYM) + offsetof(Elf64_Shdr, sh_offset), Elf64_Off{e.size()}); },
+         "truncated symbol table"},
+        {"names_outside_their_strings",
+         [](ElfImage& e) {
+             const Elf64_Word strings = e.get<Elf64_Shdr>(e.section(SHT_DYNSYM)).sh_link;
+             e.put(e.section_header(strings) + offsetof(Elf64_Shdr, sh_size), Elf64_Xword{0});
+         },
+         "string outside its table"},
+        {"dynamic_linked_to_no_section",
+         [](ElfImage& e) { e.put(e.section(SHT_DYNAMIC) + offsetof(Elf64_Shdr, sh_link), Elf64_Word{999}); },
+         "section index out of range"},
+        {"another_machine", [&](ElfImage& e) { e.put(offsetof(Elf64_Ehdr, e_machine), other_machine); },
+         "built for another machine"},
+        {"wild_string_table_address",
+         [](ElfImage& e) { e.put(e.dynamic(DT_STRTAB) + offsetof(Elf64_Dyn, d_un), Elf64_Addr{1} << 46); },
+         "the dynamic loader crashed on it"},
+        {"absurd_hash_bucket_count", [](ElfImage& e) { e.put(e.contents(SHT_GNU_HASH), Elf64_Word{0x7fffffff}); },
+         "the dynamic loader crashed on it"},
+        {"relocation_of_no_known_type",
+         [](ElfImage& e) { e.put(e.contents(SHT_RELA) + offsetof(Elf64_Rela, r_info), Elf64_Xword{ELF64_R_INFO(0, 200)}); },
+         "the dynamic loader gave up on it"},
+    };
+    for (const auto& c : cases) {
+        ElfImage image = original;
+        c.corrupt(image);
+        const std::string path = image.write(c.name);
+        const std::string message = error_of([&] { host::Plugin::open(path); });
+        EXPECT_NE(message.find(c.says), std::string::npos) << c.name << ": " << message;
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
 }
 

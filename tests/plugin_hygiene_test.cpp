@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -96,13 +97,17 @@ TEST_P(PluginHygiene, AnySlotValuesAreHandled) {
 }
 
 // Many threads calling every row at once on shared read-only inputs get what
-// one thread gets.
+// one thread gets. The threads start together and call before the one thread
+// does (CTest runs each test in a process of its own), so that a plug-in that
+// fills some table on first use races there, where ThreadSanitizer sees it,
+// instead of being warmed up by the one thread.
 TEST_P(PluginHygiene, ThreadsGetTheResultsOfOneThread) {
     constexpr int kCalls = 2000;
+    constexpr int kThreads = 8;
+    constexpr int kPasses = 4;
     struct Case {
         const host::Row* row;
         std::vector<float> values;
-        std::vector<float> slots;
     };
     testing_support::Samples samples(5);
     auto run = [](const Case& c) {
@@ -115,26 +120,40 @@ TEST_P(PluginHygiene, ThreadsGetTheResultsOfOneThread) {
     std::vector<Case> cases;
     for (const host::Row& row : plugin().rows()) {
         for (int i = 0; i < kCalls / static_cast<int>(plugin().rows().size()) + 1; ++i) {
-            Case c{&row, samples.coordinates(testing_support::value_count(row)), {}};
-            c.slots = run(c);
-            cases.push_back(std::move(c));
+            cases.push_back({&row, samples.coordinates(testing_support::value_count(row))});
         }
     }
-    std::vector<int> mismatches(8, 0);
+    // Thread t's results of pass p, case i, at got[t][p * cases.size() + i].
+    std::vector<std::vector<std::vector<float>>> got(kThreads);
+    std::atomic<int> not_started{kThreads};
     std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
+    for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            for (int pass = 0; pass < 4; ++pass) {
+            got[t].resize(kPasses * cases.size());
+            --not_started;
+            while (not_started > 0) std::this_thread::yield();
+            for (int pass = 0; pass < kPasses; ++pass) {
                 for (size_t i = t; i < cases.size() + t; ++i) {
-                    const Case& c = cases[i % cases.size()];
-                    const std::vector<float> got = run(c);
-                    for (size_t k = 0; k < got.size(); ++k) mismatches[t] += !testing_support::same_bits(got[k], c.slots[k]);
+                    const size_t c = i % cases.size();
+                    got[t][pass * cases.size() + c] = run(cases[c]);
                 }
             }
         });
     }
     for (auto& t : threads) t.join();
-    for (int t = 0; t < 8; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+    std::vector<int> mismatches(kThreads, 0);
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const std::vector<float> expected = run(cases[c]);
+        for (int t = 0; t < kThreads; ++t) {
+            for (int pass = 0; pass < kPasses; ++pass) {
+                const std::vector<float>& slots = got[t][pass * cases.size() + c];
+                for (size_t k = 0; k < slots.size(); ++k) {
+                    mismatches[t] += !testing_support::same_bits(slots[k], expected[k]);
+                }
+            }
+        }
+    }
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPlugin, PluginHygiene, testing::ValuesIn(testing_support::plugin_names()),
