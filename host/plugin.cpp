@@ -48,29 +48,24 @@ std::string find_family(const std::string& path) {
     return families[0];
 }
 
-// The readable segments of the loaded library that handle refers to.
-ReadableMemory library_memory(void* handle) {
-    struct Search {
-        ElfW(Addr) base;
-        ReadableMemory memory;
-    } search{};
-    link_map* map = nullptr;
-    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return search.memory;
-    search.base = map->l_addr;
+// The readable segments of every loaded object. A table lies in its own
+// library, but its strings may be bound to another's copy: a library that
+// exports its empty string shares it with the first one loaded.
+ReadableMemory loaded_memory() {
+    ReadableMemory memory;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
-            auto* s = static_cast<Search*>(data);
-            if (info->dlpi_addr != s->base) return 0;
+            auto* m = static_cast<ReadableMemory*>(data);
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 const ElfW(Phdr)& ph = info->dlpi_phdr[i];
                 if (ph.p_type == PT_LOAD && (ph.p_flags & PF_R)) {
-                    s->memory.add(info->dlpi_addr + ph.p_vaddr, info->dlpi_addr + ph.p_vaddr + ph.p_memsz);
+                    m->add(info->dlpi_addr + ph.p_vaddr, info->dlpi_addr + ph.p_vaddr + ph.p_memsz);
                 }
             }
-            return 1;
+            return 0;
         },
-        &search);
-    return search.memory;
+        &memory);
+    return memory;
 }
 
 // Runs load in a child process first. A corrupt library (wild addresses in
@@ -141,7 +136,7 @@ Plugin Plugin::load(const std::string& path, const std::string& family, bool glo
 
     std::vector<TableRow> raw_rows;
     try {
-        raw_rows = read_table(table, library_memory(plugin.handle_), table_name, plugin.warnings_);
+        raw_rows = read_table(table, loaded_memory(), table_name, plugin.warnings_);
     } catch (const Error& e) {
         throw Error("plug-in '" + path + "': " + e.what());
     }

@@ -34,7 +34,7 @@ std::vector<TableRow> read_table(const shadeop_entry* table, const ReadableMemor
         const std::string where = table_name + " row " + std::to_string(k);
         const shadeop_entry* entry = table + k;
         if (!memory.contains(entry, sizeof *entry)) {
-            throw Error(where + " lies outside the library's readable memory: the table has no terminating row");
+            throw Error(where + " lies outside readable memory: the table has no terminating row");
         }
         auto field = [&](const char* p, const char* what, std::string& out) {
             if (!p) {

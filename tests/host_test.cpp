@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <elf.h>
 
 #include <cstddef>
@@ -198,6 +199,27 @@ TEST(Plugin, ReportsCorruptLibrariesWithoutCrashing) {
         EXPECT_NE(message.find(path), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
+}
+
+// A table whose strings the dynamic loader bound to another library's copy
+// is read all the same: the strings are in readable memory, just not the
+// table's own.
+TEST(Plugin, ReadsStringsBoundToAnotherLibrary) {
+    const host::Plugin first = host::Plugin::open(fixture("exported_empty"), "", true);
+    const host::Plugin second = host::Plugin::open(fixture("bound_empty"));
+
+    void* handle = dlopen(fixture("bound_empty").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    const auto* table = static_cast<const shadeop_entry*>(dlsym(handle, "second_shadeops"));
+    Dl_info where{};
+    ASSERT_NE(dladdr(table[0].init, &where), 0);
+    EXPECT_NE(std::string(where.dli_fname).find("exported_empty"), std::string::npos) << where.dli_fname;
+    dlclose(handle);
+
+    ASSERT_EQ(second.rows().size(), 1u);
+    EXPECT_TRUE(second.warnings().empty());
+    EXPECT_EQ(testing_support::call(second.match(host::parse_prototype("float second(float)")), {0.0f}),
+              std::vector<float>{2.0f});
 }
 
 TEST(Plugin, ReadsLenientTablesWithWarnings) {
