@@ -1,0 +1,26 @@
+// What "swatch render" is asked to do, read from its command line before any
+// plug-in is opened.
+#pragma once
+
+#include <string>
+
+#include "options.h"
+#include "render.h"
+
+namespace swatch {
+
+struct RenderRequest {
+    std::string plugin;
+    std::string call;
+    std::string output_file;
+    std::string output_slots;
+    bool range_given = false;
+    int depth = 8;
+    RenderSettings settings;
+};
+
+// The plug-in, the call and the options, each checked as it is read; throws
+// host::Error for anything the user must fix.
+RenderRequest parse_render_request(Arguments& args);
+
+}  // namespace swatch
