@@ -98,72 +98,79 @@ struct Candidate {
     std::uint32_t id;
 };
 
-// The nearest points of a search for the caller's count, held in the caller's
-// arrays: squared distances and offsets in scaled space while it runs.
-struct CallerNearest {
-    int count;
+// The caller's arrays; offsets is null when the caller does not want them.
+struct Results {
     double* distances;
     double (*offsets)[3];
     std::uint32_t* point_ids;
 
-    double bound() const { return distances[count - 1]; }
-
-    // Behind every entry not farther than the candidate: of two equal
-    // distances the one found first keeps the lower entry.
-    void insert(const Candidate& c) {
-        if (!(c.d2 < bound())) return;
-        int p = count;
-        while (p > 0 && distances[p - 1] > c.d2) --p;
-        for (int k = count - 2; k >= p; --k) {
-            distances[k + 1] = distances[k];
-            point_ids[k + 1] = point_ids[k];
-            for (int a = 0; a < 3; ++a) offsets[k + 1][a] = offsets[k][a];
-        }
-        distances[p] = c.d2;
-        point_ids[p] = c.id;
-        for (int a = 0; a < 3; ++a) offsets[p][a] = c.offset[a];
-    }
-
-    void finish() {
-        for (int k = 0; k < count; ++k) {
-            distances[k] = std::sqrt(distances[k]) * kInverseScale;
-            for (int a = 0; a < 3; ++a) offsets[k][a] *= kInverseScale;
-        }
-    }
-
-    void fill_nan() {
+    void fill_nan(int count) const {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         for (int k = 0; k < count; ++k) {
             distances[k] = nan;
-            offsets[k][0] = offsets[k][1] = offsets[k][2] = nan;
+            if (offsets) offsets[k][0] = offsets[k][1] = offsets[k][2] = nan;
             point_ids[k] = 0;
         }
     }
 };
 
-// The two nearest points, entry 0 in lane 0 and entry 1 in lane 1 of each
-// vector, written to the caller's arrays at the end; offsets only when
-// kOffsets. The 27 cubes hold at least nine points, so both entries are
-// filled. The same rule as CallerNearest, every entry chosen by selection:
-// distances are unrelated from point to point, so a branch on them would
-// mispredict.
+// The nearest points of a search for any count, held in the caller's arrays:
+// squared distances and offsets in scaled space while it runs.
+struct CallerNearest {
+    int count;
+    Results out;
+
+    double bound() const { return out.distances[count - 1]; }
+
+    // A point nearer than the last entry goes behind every entry not farther
+    // than it: of two equal distances the one found first keeps the lower
+    // entry.
+    void insert(const Candidate& c) {
+        if (!(c.d2 < bound())) return;
+        int p = count;
+        while (p > 0 && out.distances[p - 1] > c.d2) --p;
+        for (int k = count - 2; k >= p; --k) {
+            out.distances[k + 1] = out.distances[k];
+            out.point_ids[k + 1] = out.point_ids[k];
+            for (int a = 0; a < 3; ++a) out.offsets[k + 1][a] = out.offsets[k][a];
+        }
+        out.distances[p] = c.d2;
+        out.point_ids[p] = c.id;
+        for (int a = 0; a < 3; ++a) out.offsets[p][a] = c.offset[a];
+    }
+
+    void finish() {
+        for (int k = 0; k < count; ++k) {
+            out.distances[k] = std::sqrt(out.distances[k]) * kInverseScale;
+            for (int a = 0; a < 3; ++a) out.offsets[k][a] *= kInverseScale;
+        }
+    }
+
+    void fill_nan() const { out.fill_nan(count); }
+};
+
+// The two nearest points, the search the entry points make, by the same rule
+// as CallerNearest: entry 0 in lane 0 and entry 1 in lane 1 of each vector,
+// written to the caller's arrays at the end, offsets only when kOffsets. The
+// 27 cubes hold at least nine points, so both entries are filled. Most points
+// are not nearer than entry 1, a test the processor predicts well; the place
+// a nearer one takes is chosen by selection, since it changes from point to
+// point.
 typedef double Doubles2 __attribute__((vector_size(16)));
 typedef std::int64_t Longs2 __attribute__((vector_size(16)));
 
 template <bool kOffsets>
 struct NearestTwo {
-    double* distances;
-    double (*offsets)[3];
-    std::uint32_t* point_ids;
+    Results out;
     Doubles2 d2{kUnfilled, kUnfilled};
     Doubles2 offset[3] = {};
     Longs2 id = {};
 
     double bound() const { return d2[1]; }
 
-    // Where the candidate is nearer than an entry it takes that entry's
-    // place, and the entry moves up: lane 1 receives entry 0 when the
-    // candidate is nearer than both, else the candidate.
+    // Where the point is nearer than an entry it takes that entry's place,
+    // and the entry moves up: lane 1 receives entry 0 when the point is
+    // nearer than both, else the point.
     void insert(const Candidate& c) {
         if (!(c.d2 < bound())) return;
         const Doubles2 candidate = {c.d2, c.d2};
@@ -184,22 +191,15 @@ struct NearestTwo {
 
     void finish() {
         for (int k = 0; k < 2; ++k) {
-            distances[k] = std::sqrt(d2[k]) * kInverseScale;
-            point_ids[k] = static_cast<std::uint32_t>(id[k]);
+            out.distances[k] = std::sqrt(d2[k]) * kInverseScale;
+            out.point_ids[k] = static_cast<std::uint32_t>(id[k]);
             if constexpr (kOffsets) {
-                for (int a = 0; a < 3; ++a) offsets[k][a] = offset[a][k] * kInverseScale;
+                for (int a = 0; a < 3; ++a) out.offsets[k][a] = offset[a][k] * kInverseScale;
             }
         }
     }
 
-    void fill_nan() {
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        for (int k = 0; k < 2; ++k) {
-            distances[k] = nan;
-            if constexpr (kOffsets) offsets[k][0] = offsets[k][1] = offsets[k][2] = nan;
-            point_ids[k] = 0;
-        }
-    }
+    void fill_nan() const { out.fill_nan(2); }
 };
 
 // Generates the points of one cube and offers each to the nearest points.
@@ -262,9 +262,17 @@ void search(const double position[3], Nearest& nearest) {
         term[a][1] = 0.0;
         term[a][2] = (1.0 - f) * (1.0 - f);
     }
-    for (const Neighbour& n : kCubes) {
-        const double threshold = (term[0][n.dx + 1] + term[1][n.dy + 1]) + term[2][n.dz + 1];
-        if (nearest.bound() > threshold) {
+    // All thresholds first, in straight-line code: the visits then wait on
+    // nothing but the bound.
+    double threshold[27];
+#pragma GCC unroll 27
+    for (int i = 0; i < 27; ++i) {
+        const Neighbour& n = kCubes[i];
+        threshold[i] = (term[0][n.dx + 1] + term[1][n.dy + 1]) + term[2][n.dz + 1];
+    }
+    for (int i = 0; i < 27; ++i) {
+        if (nearest.bound() > threshold[i]) {
+            const Neighbour& n = kCubes[i];
             AddSamples({cube[0] + n.dx, cube[1] + n.dy, cube[2] + n.dz}, scaled, nearest);
         }
     }
@@ -276,18 +284,19 @@ void search(const double position[3], Nearest& nearest) {
 // The entry points ask for two points: that search has its count fixed.
 void Worley(const double position[3], int nearest_count, double* distances, double (*offsets)[3],
             std::uint32_t* point_ids) {
+    const Results out{distances, offsets, point_ids};
     if (nearest_count == 2) {
-        NearestTwo<true> nearest{distances, offsets, point_ids};
+        NearestTwo<true> nearest{out};
         search(position, nearest);
     } else {
         for (int k = 0; k < nearest_count; ++k) distances[k] = kUnfilled;
-        CallerNearest nearest{nearest_count, distances, offsets, point_ids};
+        CallerNearest nearest{nearest_count, out};
         search(position, nearest);
     }
 }
 
 void nearest_two(const double position[3], double distances[2], std::uint32_t point_ids[2]) {
-    NearestTwo<false> nearest{distances, nullptr, point_ids};
+    NearestTwo<false> nearest{{distances, nullptr, point_ids}};
     search(position, nearest);
 }
 
