@@ -3,6 +3,7 @@
 #include "rotating/rotating.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "lattice/lanes.h"
 #include "lattice/simplex_cell.h"
@@ -67,21 +68,60 @@ using lattice::Floats4;
 using lattice::Ints4;
 using lattice::splat;
 
-// Component a of the table rows selected by the low bits of the corners'
-// hashes, lane by lane; lanes past the last corner hold 0.
-template <int Rows, int D>
-Floats4 column(const float (&table)[Rows][D], Ints4 hash, int a) {
+// The 3-D tables with every row padded to four singles, so that one aligned
+// load fetches a row.
+struct alignas(16) PaddedRows {
+    float row[16][4];
+};
+constexpr PaddedRows padded(const float (&table)[16][3]) {
+    PaddedRows p{};
+    for (int h = 0; h < 16; ++h) {
+        for (int a = 0; a < 3; ++a) p.row[h][a] = table[h][a];
+    }
+    return p;
+}
+constexpr PaddedRows kGrad3u = padded(grad3u);
+constexpr PaddedRows kGrad3v = padded(grad3v);
+
+// A table row as a vector, lanes past the row 0.
+template <int Columns>
+Floats4 as_lanes(const float (&row)[Columns]) {
     Floats4 v{};
-    for (int l = 0; l <= D; ++l) v[l] = table[hash[l] & (Rows - 1)][a];
+    std::memcpy(&v, row, sizeof row);
     return v;
 }
 
+// Rows 0 to 3 become columns 0 to 3: lane l of column a is lane a of row l.
+void transpose(Floats4 (&m)[4]) {
+    const Floats4 low01 = __builtin_shufflevector(m[0], m[1], 0, 4, 1, 5);
+    const Floats4 low23 = __builtin_shufflevector(m[2], m[3], 0, 4, 1, 5);
+    const Floats4 high01 = __builtin_shufflevector(m[0], m[1], 2, 6, 3, 7);
+    const Floats4 high23 = __builtin_shufflevector(m[2], m[3], 2, 6, 3, 7);
+    m[0] = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+    m[1] = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+    m[2] = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
+    m[3] = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
+}
+
+// The rotated gradients of the corners, per axis, lane by lane. A 2-D row is
+// turned across its components, so the rows are set in columns first; a 3-D
+// row turns component by component, so each row is turned whole and the
+// turned rows are set in columns.
 void rotated_gradients(Ints4 hash, Rotation r, Floats4 (&g)[2]) {
-    turn2(column(grad2, hash, 0), column(grad2, hash, 1), splat(r.sin), splat(r.cos), g[0], g[1]);
+    Floats4 m[4] = {};
+    for (int l = 0; l < 3; ++l) m[l] = as_lanes(grad2[hash[l] & 7]);
+    transpose(m);
+    turn2(m[0], m[1], splat(r.sin), splat(r.cos), g[0], g[1]);
 }
 
 void rotated_gradients(Ints4 hash, Rotation r, Floats4 (&g)[3]) {
-    for (int a = 0; a < 3; ++a) g[a] = turn3(column(grad3u, hash, a), column(grad3v, hash, a), splat(r.sin), splat(r.cos));
+    Floats4 m[4];
+    for (int l = 0; l < 4; ++l) {
+        m[l] = turn3(as_lanes(kGrad3u.row[hash[l] & 15]), as_lanes(kGrad3v.row[hash[l] & 15]), splat(r.sin),
+                     splat(r.cos));
+    }
+    transpose(m);
+    for (int a = 0; a < 3; ++a) g[a] = m[a];
 }
 
 Floats4 dot(const Floats4 (&g)[2], const Floats4 (&d)[2]) { return graddotp2(g[0], g[1], d[0], d[1]); }
