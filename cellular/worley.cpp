@@ -127,12 +127,12 @@ struct CallerNearest {
     // entry.
     void insert(const Candidate& c) {
         if (!(c.d2 < bound())) return;
-        int p = count;
-        while (p > 0 && out.distances[p - 1] > c.d2) --p;
-        for (int k = count - 2; k >= p; --k) {
-            out.distances[k + 1] = out.distances[k];
-            out.point_ids[k + 1] = out.point_ids[k];
-            for (int a = 0; a < 3; ++a) out.offsets[k + 1][a] = out.offsets[k][a];
+        // Each farther entry moves up one, over the last one, which falls out.
+        int p = count - 1;
+        for (; p > 0 && out.distances[p - 1] > c.d2; --p) {
+            out.distances[p] = out.distances[p - 1];
+            out.point_ids[p] = out.point_ids[p - 1];
+            for (int a = 0; a < 3; ++a) out.offsets[p][a] = out.offsets[p - 1][a];
         }
         out.distances[p] = c.d2;
         out.point_ids[p] = c.id;
