@@ -45,14 +45,20 @@ const char* compiler() {
 #endif
 }
 
-// "latticeops/v_inoiseP" -> "latticeops/f_inoiseP"; empty when the name has
-// no v_ or fD_ prefix after its last slash.
+// "latticeops/v_inoiseP" -> "latticeops/f_inoiseP" and
+// "core/srdnoise2_derivatives" -> "core/srdnoise2": the same work with one
+// value and nothing more. Empty when the name has no v_ or fD_ prefix after
+// its last slash and no derivatives suffix.
 std::string single_value_twin(const std::string& name) {
     const size_t start = name.rfind('/') + 1;
     for (const std::string prefix : {"v_", "fD_"}) {
         if (name.compare(start, prefix.size(), prefix) == 0) {
             return name.substr(0, start) + "f_" + name.substr(start + prefix.size());
         }
+    }
+    const std::string suffix = "_derivatives";
+    if (name.size() > start + suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        return name.substr(0, name.size() - suffix.size());
     }
     return {};
 }
@@ -103,7 +109,7 @@ void SummaryReporter::Finalize() {
         << "; a ratio below 1 means the benchmark is faster than the peer or twin\n\n";
     out << "| benchmark | ns per call |";
     for (const std::string& peer : peers) out << " vs " << peer << " |";
-    out << " vs f_ twin |\n|---|---:|";
+    out << " vs twin |\n|---|---:|";
     for (size_t i = 0; i < peers.size(); ++i) out << "---:|";
     out << "---:|\n";
     for (const std::string& name : order) {

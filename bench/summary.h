@@ -20,7 +20,8 @@ void describe(benchmark::internal::Benchmark* registered, const std::string& nam
 
 // The usual console output, then a Markdown table: ns per call of every
 // benchmark (the fastest repetition when repetitions ran), its ratio to each peer doing
-// the same work, and the ratio of each v_ or fD_ entry point to its f_ twin.
+// the same work, and the ratio of each v_ or fD_ entry point to its f_ twin
+// and of each core with derivatives to the core without.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     SummaryReporter() : ConsoleReporter(OO_Tabular) {}

@@ -1,6 +1,7 @@
 #include "cellular/worley.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace cellular {
@@ -39,14 +40,16 @@ const int Poisson_count[256] = {
     2, 3, 3, 4, 2, 5, 4, 2, 4, 2, 2, 2, 4, 5, 3, 2,
 };
 
-// The 26 neighbours of the central cube, by offset: the six faces (lower x,
-// y, z, then upper x, y, z), the twelve edges, then the eight corners counted
-// by their signs with x leading and minus before plus. Nearer cubes come
-// first, so the bound has dropped by the time the farther ones are tested.
+// The central cube, then its 26 neighbours, by offset: the six faces (lower
+// x, y, z, then upper x, y, z), the twelve edges, then the eight corners
+// counted by their signs with x leading and minus before plus. Nearer cubes
+// come first, so the bound has dropped by the time the farther ones are
+// tested.
 struct Neighbour {
     int dx, dy, dz;
 };
-constexpr Neighbour kNeighbours[26] = {
+constexpr Neighbour kCubes[27] = {
+    {0, 0, 0},
     {-1, 0, 0},   {0, -1, 0},  {0, 0, -1},  {1, 0, 0},   {0, 1, 0},  {0, 0, 1},
     {-1, -1, 0},  {-1, 0, -1}, {0, -1, -1}, {1, 1, 0},   {1, 0, 1},  {0, 1, 1},
     {-1, 1, 0},   {-1, 0, 1},  {0, -1, 1},  {1, -1, 0},  {1, 0, -1}, {0, 1, -1},
@@ -55,50 +58,166 @@ constexpr Neighbour kNeighbours[26] = {
 };
 
 // The point generator: one linear congruential step modulo 2^32.
-inline std::uint32_t next(std::uint32_t v) { return 1402024253u * v + 586950981u; }
+constexpr std::uint32_t kMultiplier = 1402024253u;
+constexpr std::uint32_t kIncrement = 586950981u;
+
+// The generator applied n times, itself one step v -> multiplier * v +
+// increment: every state of a cube is one multiply-add away from its seed, so
+// no state waits for the one before it.
+struct Jump {
+    std::uint32_t multiplier, increment;
+};
+constexpr Jump jump(int n) {
+    Jump j{1u, 0u};
+    for (int i = 0; i < n; ++i) j = {kMultiplier * j.multiplier, kMultiplier * j.increment + kIncrement};
+    return j;
+}
+inline std::uint32_t after(Jump j, std::uint32_t seed) { return j.multiplier * seed + j.increment; }
+
+// The most points a cube holds.
+constexpr int kMaxPoints = 5;
+
+// Point m of a cube has the identifier next^(4m+1)(seed) and the location
+// states next^(4m+2) to next^(4m+4).
+struct PointJumps {
+    Jump id, location[3];
+};
+constexpr PointJumps point_jumps(int m) {
+    return {jump(4 * m + 1), {jump(4 * m + 2), jump(4 * m + 3), jump(4 * m + 4)}};
+}
+constexpr PointJumps kPointJumps[kMaxPoints] = {point_jumps(0), point_jumps(1), point_jumps(2), point_jumps(3),
+                                                point_jumps(4)};
 
 // A state as a location fraction, strictly inside (0, 1); exact in double.
 inline double fraction(std::uint32_t state) { return (static_cast<double>(state) + 0.5) / 4294967296.0; }
 
-// Generates the points of one cube and merges those nearer than the current
-// last entry into the arrays, which hold squared distances and offsets in
-// scaled space while the search runs.
-void AddSamples(int cube_x, int cube_y, int cube_z, int nearest_count, const double scaled_position[3],
-                double* distances, double (*offsets)[3], std::uint32_t* point_ids) {
-    const std::uint32_t seed = 702395077u * static_cast<std::uint32_t>(cube_x) +
-                               915488749u * static_cast<std::uint32_t>(cube_y) +
-                               2120969693u * static_cast<std::uint32_t>(cube_z);
-    const int count = Poisson_count[seed >> 24];
-    std::uint32_t state = next(seed);
-    for (int m = 0; m < count; ++m) {
-        const std::uint32_t id = state;
-        state = next(state);
-        const double px = cube_x + fraction(state);
-        state = next(state);
-        const double py = cube_y + fraction(state);
-        state = next(state);
-        const double pz = cube_z + fraction(state);
-        state = next(state);
-        const double dx = px - scaled_position[0];
-        const double dy = py - scaled_position[1];
-        const double dz = pz - scaled_position[2];
-        const double d2 = (dx * dx + dy * dy) + dz * dz;
-        if (d2 < distances[nearest_count - 1]) {
-            // Behind every entry not farther than d2: of two equal distances
-            // the one found first keeps the lower entry.
-            int p = nearest_count;
-            while (p > 0 && distances[p - 1] > d2) --p;
-            for (int k = nearest_count - 2; k >= p; --k) {
-                distances[k + 1] = distances[k];
-                point_ids[k + 1] = point_ids[k];
-                for (int a = 0; a < 3; ++a) offsets[k + 1][a] = offsets[k][a];
-            }
-            distances[p] = d2;
-            point_ids[p] = id;
-            offsets[p][0] = dx;
-            offsets[p][1] = dy;
-            offsets[p][2] = dz;
+// A feature point as the search meets it, in scaled space.
+struct Candidate {
+    double d2;
+    double offset[3];
+    std::uint32_t id;
+};
+
+// The caller's arrays; offsets is null when the caller does not want them.
+struct Results {
+    double* distances;
+    double (*offsets)[3];
+    std::uint32_t* point_ids;
+
+    void fill_nan(int count) const {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        for (int k = 0; k < count; ++k) {
+            distances[k] = nan;
+            if (offsets) offsets[k][0] = offsets[k][1] = offsets[k][2] = nan;
+            point_ids[k] = 0;
         }
+    }
+};
+
+// The nearest points of a search for any count, held in the caller's arrays:
+// squared distances and offsets in scaled space while it runs.
+struct CallerNearest {
+    int count;
+    Results out;
+
+    double bound() const { return out.distances[count - 1]; }
+
+    // A point nearer than the last entry goes behind every entry not farther
+    // than it: of two equal distances the one found first keeps the lower
+    // entry.
+    void insert(const Candidate& c) {
+        if (!(c.d2 < bound())) return;
+        // Each farther entry moves up one, over the last one, which falls out.
+        int p = count - 1;
+        for (; p > 0 && out.distances[p - 1] > c.d2; --p) {
+            out.distances[p] = out.distances[p - 1];
+            out.point_ids[p] = out.point_ids[p - 1];
+            for (int a = 0; a < 3; ++a) out.offsets[p][a] = out.offsets[p - 1][a];
+        }
+        out.distances[p] = c.d2;
+        out.point_ids[p] = c.id;
+        for (int a = 0; a < 3; ++a) out.offsets[p][a] = c.offset[a];
+    }
+
+    void finish() {
+        for (int k = 0; k < count; ++k) {
+            out.distances[k] = std::sqrt(out.distances[k]) * kInverseScale;
+            for (int a = 0; a < 3; ++a) out.offsets[k][a] *= kInverseScale;
+        }
+    }
+
+    void fill_nan() const { out.fill_nan(count); }
+};
+
+// The two nearest points, the search the entry points make, by the same rule
+// as CallerNearest: entry 0 in lane 0 and entry 1 in lane 1 of each vector,
+// written to the caller's arrays at the end, offsets only when kOffsets. The
+// 27 cubes hold at least nine points, so both entries are filled. Most points
+// are not nearer than entry 1, a test the processor predicts well; the place
+// a nearer one takes is chosen by selection, since it changes from point to
+// point.
+typedef double Doubles2 __attribute__((vector_size(16)));
+typedef std::int64_t Longs2 __attribute__((vector_size(16)));
+
+template <bool kOffsets>
+struct NearestTwo {
+    Results out;
+    Doubles2 d2{kUnfilled, kUnfilled};
+    Doubles2 offset[3] = {};
+    Longs2 id = {};
+
+    double bound() const { return d2[1]; }
+
+    // Where the point is nearer than an entry it takes that entry's place,
+    // and the entry moves up: lane 1 receives entry 0 when the point is
+    // nearer than both, else the point.
+    void insert(const Candidate& c) {
+        if (!(c.d2 < bound())) return;
+        const Doubles2 candidate = {c.d2, c.d2};
+        const Longs2 nearer = candidate < d2;
+        const Longs2 moves_up = __builtin_shufflevector(Longs2{}, nearer, 0, 2);
+        d2 = take(nearer, moves_up, d2, candidate);
+        id = take(nearer, moves_up, id, Longs2{} + c.id);
+        if constexpr (kOffsets) {
+            for (int a = 0; a < 3; ++a) offset[a] = take(nearer, moves_up, offset[a], Doubles2{} + c.offset[a]);
+        }
+    }
+
+    template <class V>
+    static V take(Longs2 nearer, Longs2 moves_up, V entries, V candidate) {
+        const V incoming = moves_up ? __builtin_shufflevector(entries, entries, 0, 0) : candidate;
+        return nearer ? incoming : entries;
+    }
+
+    void finish() {
+        for (int k = 0; k < 2; ++k) {
+            out.distances[k] = std::sqrt(d2[k]) * kInverseScale;
+            out.point_ids[k] = static_cast<std::uint32_t>(id[k]);
+            if constexpr (kOffsets) {
+                for (int a = 0; a < 3; ++a) out.offsets[k][a] = offset[a][k] * kInverseScale;
+            }
+        }
+    }
+
+    void fill_nan() const { out.fill_nan(2); }
+};
+
+// Generates the points of one cube and offers each to the nearest points.
+template <class Nearest>
+inline void AddSamples(const int (&cube)[3], const double (&scaled_position)[3], Nearest& nearest) {
+    const std::uint32_t seed = 702395077u * static_cast<std::uint32_t>(cube[0]) +
+                               915488749u * static_cast<std::uint32_t>(cube[1]) +
+                               2120969693u * static_cast<std::uint32_t>(cube[2]);
+    const int count = Poisson_count[seed >> 24];
+    for (int m = 0; m < kMaxPoints && m < count; ++m) {
+        Candidate c;
+        c.id = after(kPointJumps[m].id, seed);
+        for (int a = 0; a < 3; ++a) {
+            const double location = cube[a] + fraction(after(kPointJumps[m].location[a], seed));
+            c.offset[a] = location - scaled_position[a];
+        }
+        c.d2 = (c.offset[0] * c.offset[0] + c.offset[1] * c.offset[1]) + c.offset[2] * c.offset[2];
+        nearest.insert(c);
     }
 }
 
@@ -115,24 +234,12 @@ inline Placement place(double scaled) {
     return {scaled < 0 ? t - 1 : t, scaled};
 }
 
-void fill_nan(int nearest_count, double* distances, double (*offsets)[3], std::uint32_t* point_ids) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (int k = 0; k < nearest_count; ++k) {
-        distances[k] = nan;
-        offsets[k][0] = offsets[k][1] = offsets[k][2] = nan;
-        point_ids[k] = 0;
-    }
-}
-
-}  // namespace
-
-void Worley(const double position[3], int nearest_count, double* distances, double (*offsets)[3],
-            std::uint32_t* point_ids) {
+template <class Nearest>
+void search(const double position[3], Nearest& nearest) {
     if (std::isnan(position[0]) || std::isnan(position[1]) || std::isnan(position[2])) {
-        fill_nan(nearest_count, distances, offsets, point_ids);
+        nearest.fill_nan();
         return;
     }
-    for (int k = 0; k < nearest_count; ++k) distances[k] = kUnfilled;
 
     double scaled[3];
     int cube[3];
@@ -141,13 +248,13 @@ void Worley(const double position[3], int nearest_count, double* distances, doub
         cube[a] = p.cube;
         scaled[a] = p.scaled;
     }
-    AddSamples(cube[0], cube[1], cube[2], nearest_count, scaled, distances, offsets, point_ids);
 
     // Per axis, the squared distance to the neighbour on each side, by offset
-    // -1, 0, +1. The zero middle term makes one summation serve every
-    // neighbour: a face threshold is (L + 0) + 0 and an edge one (A + B) + 0
-    // or (A + 0) + B, each exactly the plain sum of its terms, which are
-    // squares and never -0.0; a corner is (x term + y term) + z term.
+    // -1, 0, +1. The zero middle term makes one summation serve every cube:
+    // the central cube's threshold is 0, below every bound, a face threshold
+    // is (L + 0) + 0 and an edge one (A + B) + 0 or (A + 0) + B, each exactly
+    // the plain sum of its terms, which are squares and never -0.0; a corner
+    // is (x term + y term) + z term.
     double term[3][3];
     for (int a = 0; a < 3; ++a) {
         const double f = scaled[a] - cube[a];
@@ -155,18 +262,42 @@ void Worley(const double position[3], int nearest_count, double* distances, doub
         term[a][1] = 0.0;
         term[a][2] = (1.0 - f) * (1.0 - f);
     }
-    for (const Neighbour& n : kNeighbours) {
-        const double threshold = (term[0][n.dx + 1] + term[1][n.dy + 1]) + term[2][n.dz + 1];
-        if (distances[nearest_count - 1] > threshold) {
-            AddSamples(cube[0] + n.dx, cube[1] + n.dy, cube[2] + n.dz, nearest_count, scaled, distances, offsets,
-                       point_ids);
+    // All thresholds first, in straight-line code: the visits then wait on
+    // nothing but the bound.
+    double threshold[27];
+#pragma GCC unroll 27
+    for (int i = 0; i < 27; ++i) {
+        const Neighbour& n = kCubes[i];
+        threshold[i] = (term[0][n.dx + 1] + term[1][n.dy + 1]) + term[2][n.dz + 1];
+    }
+    for (int i = 0; i < 27; ++i) {
+        if (nearest.bound() > threshold[i]) {
+            const Neighbour& n = kCubes[i];
+            AddSamples({cube[0] + n.dx, cube[1] + n.dy, cube[2] + n.dz}, scaled, nearest);
         }
     }
+    nearest.finish();
+}
 
-    for (int k = 0; k < nearest_count; ++k) {
-        distances[k] = std::sqrt(distances[k]) * kInverseScale;
-        for (int a = 0; a < 3; ++a) offsets[k][a] *= kInverseScale;
+}  // namespace
+
+// The entry points ask for two points: that search has its count fixed.
+void Worley(const double position[3], int nearest_count, double* distances, double (*offsets)[3],
+            std::uint32_t* point_ids) {
+    const Results out{distances, offsets, point_ids};
+    if (nearest_count == 2) {
+        NearestTwo<true> nearest{out};
+        search(position, nearest);
+    } else {
+        for (int k = 0; k < nearest_count; ++k) distances[k] = kUnfilled;
+        CallerNearest nearest{nearest_count, out};
+        search(position, nearest);
     }
+}
+
+void nearest_two(const double position[3], double distances[2], std::uint32_t point_ids[2]) {
+    NearestTwo<false> nearest{{distances, nullptr, point_ids}};
+    search(position, nearest);
 }
 
 }  // namespace cellular

@@ -23,4 +23,9 @@ namespace cellular {
 void Worley(const double position[3], int nearest_count, double* distances, double (*offsets)[3],
             std::uint32_t* point_ids);
 
+// F1 and F2 and the identifiers of the two nearest points, as Worley with
+// nearest_count 2 gives them, without the offsets: what the entry points
+// deliver.
+void nearest_two(const double position[3], double distances[2], std::uint32_t point_ids[2]);
+
 }  // namespace cellular

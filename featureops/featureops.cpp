@@ -41,9 +41,8 @@ int worley(void** argv) {
     double position[3];
     Position::read(argv, position);
     double distances[2];
-    double offsets[2][3];
     std::uint32_t point_ids[2];
-    cellular::Worley(position, 2, distances, offsets, point_ids);
+    cellular::nearest_two(position, distances, point_ids);
 
     const float f1 = static_cast<float>(distances[0]);
     if constexpr (kArgumentResults == kF1AsResult) {

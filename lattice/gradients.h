@@ -65,14 +65,17 @@ inline Floats4 other_of(Floats4 u, Floats4 x, Floats4 y) {
                                            __builtin_bit_cast(Ints4, y));
 }
 
+// The sum u + 2v is formed in single precision, where the scalar grad2 forms
+// it in double, with the same bits wherever |v| < 2^127: for single operands
+// a sum rounded through double is the sum rounded once, double carrying more
+// than twice the bits, and 2v is exact in single. No noise uses the gradient
+// of a larger offset: the lattice noise's offsets lie in [0, 1], and a
+// simplex corner that far off lies beyond its falloff.
 inline Floats4 grad2(Ints4 hash, Floats4 x, Floats4 y) {
     const Ints4 h = hash & 7;
     const Floats4 u = select(h < 4, x, y);
-    const Floats4 v = other_of(u, x, y);
-    typedef double Doubles4 __attribute__((vector_size(32)));
-    const Doubles4 sum = __builtin_convertvector(negate_if_bit<0>(u, h), Doubles4) +
-                         2.0 * __builtin_convertvector(negate_if_bit<1>(v, h), Doubles4);
-    return __builtin_convertvector(sum, Floats4);
+    const Floats4 v = negate_if_bit<1>(other_of(u, x, y), h);
+    return negate_if_bit<0>(u, h) + (v + v);
 }
 
 // (h | 2) == 14 holds for h 12 and 14 alone.

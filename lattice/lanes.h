@@ -14,7 +14,7 @@ typedef std::uint32_t Bits4 __attribute__((vector_size(16)));
 typedef std::uint16_t Shorts8 __attribute__((vector_size(16)));
 typedef unsigned char Bytes16 __attribute__((vector_size(16)));
 
-inline Floats4 splat(float v) { return Floats4{v, v, v, v}; }
+constexpr Floats4 splat(float v) { return Floats4{v, v, v, v}; }
 
 // The uniform vectors the noises compute with, defined in lanes.cpp, out of
 // the compiler's sight: an instruction then reads its constant straight from

@@ -13,9 +13,14 @@ void gradrot2(int hash, float sin_angle, float cos_angle, float* gx, float* gy);
 // hash: u at angle 0, v at a quarter turn.
 void gradrot3(int hash, float sin_angle, float cos_angle, float* gx, float* gy, float* gz);
 
-inline float graddotp2(float gx, float gy, float x, float y) { return gx * x + gy * y; }
+// For one gradient, or for the gradients of several corners at once in lanes.
+template <class T>
+T graddotp2(T gx, T gy, T x, T y) {
+    return gx * x + gy * y;
+}
 
-inline float graddotp3(float gx, float gy, float gz, float x, float y, float z) {
+template <class T>
+T graddotp3(T gx, T gy, T gz, T x, T y, T z) {
     return (gx * x + gy * y) + gz * z;
 }
 

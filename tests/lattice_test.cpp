@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <vector>
@@ -117,6 +118,31 @@ TEST(Gradients, LanesAgreeWithOneAtATime) {
             EXPECT_TRUE(testing_support::same_bits(g4[k], grad4(hash[k], x[k], y[k], z[k], t[k]))) << hash[k];
         }
     }
+}
+
+// The lanes form u + 2v in single precision, the one-at-a-time grad2 in
+// double: the same bits for offsets of any magnitude below 2^127, the largest
+// a noise takes the gradient of.
+TEST(Gradients, Grad2LanesRoundLikeTheDoubleSum) {
+    testing_support::Samples samples(16);
+    int mismatches = 0;
+    for (int i = 0; i < 200000; ++i) {
+        Floats4 x, y;
+        Ints4 hash;
+        for (int k = 0; k < 4; ++k) {
+            // Any sign and exponent below 2^127, any fraction bits.
+            const auto bits = [&] {
+                const std::uint64_t b = samples.next_bits();
+                return static_cast<std::uint32_t>((b & 0x807fffffu) | ((b >> 32) % 254 << 23));
+            };
+            x[k] = __builtin_bit_cast(float, bits());
+            y[k] = __builtin_bit_cast(float, bits());
+            hash[k] = static_cast<int>(samples.next_bits() & 255);
+        }
+        const Floats4 g = grad2(hash, x, y);
+        for (int k = 0; k < 4; ++k) mismatches += !testing_support::same_bits(g[k], grad2(hash[k], x[k], y[k]));
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 // Classic gradient noise as its formula reads, corner by corner: each cell

@@ -1,0 +1,157 @@
+// The simplex lattice in two to four dimensions, shared by the simplex and
+// rotating-gradient noises: the skew of a point onto the lattice, its cell
+// and offsets, the walk through the corners of its simplex, and the offsets,
+// falloffs and hashes of those corners.
+//
+// The corners are evaluated in lanes, lane l of group G for corner 4G + l
+// (four dimensions need a second group for corner 4): per axis, the offsets
+// of all corners are one vector. Every lane performs exactly the single- or
+// double-precision operations of one corner evaluated alone.
+#pragma once
+
+#include <cstdint>
+
+#include "lattice/lanes.h"
+#include "lattice/lattice_cell.h"
+#include "lattice/perm.h"
+
+namespace lattice {
+
+typedef double Doubles4 __attribute__((vector_size(32)));
+
+// The skew onto the simplex lattice and back, the falloff start, and per
+// group the corner terms m * G added to the offsets of corner m. Corner 0
+// adds -0.0, which leaves every offset as it is, -0.0 included, as if it
+// added nothing. The nine-decimal values are used as written, not as the
+// exact irrationals they approximate.
+template <int N>
+struct SimplexShape;
+
+template <>
+struct SimplexShape<2> {
+    static constexpr double skew = 0.366025403;
+    static constexpr double unskew = 0.211324865;
+    static constexpr float falloff_start = 0.5f;
+    static constexpr Doubles4 terms[1] = {{-0.0, 0.211324865, 0.42264973, 0.0}};
+};
+
+template <>
+struct SimplexShape<3> {
+    static constexpr double skew = 0.333333333;
+    static constexpr double unskew = 0.166666667;
+    static constexpr float falloff_start = 0.6f;
+    static constexpr Doubles4 terms[1] = {{-0.0, 0.166666667, 0.333333334, 0.500000001}};
+};
+
+template <>
+struct SimplexShape<4> {
+    static constexpr double skew = 0.309016994;
+    static constexpr double unskew = 0.138196601;
+    static constexpr float falloff_start = 0.6f;
+    static constexpr Doubles4 terms[2] = {{-0.0, 0.138196601, 0.276393202, 0.414589803},
+                                          {0.552786404, 0.0, 0.0, 0.0}};
+};
+
+// The simplex that holds a point: its cell, wrapped to eight bits, the
+// point's offsets from corner 0, and the rank of each axis in the walk from
+// corner 0 (all zeros) to corner N (all ones): corner m has a one on each
+// axis of rank at least N - m, so the axis of rank N - 1 is stepped first.
+template <int N>
+struct SimplexCell {
+    int cell[N];
+    float offset[N];
+    int rank[N];
+};
+
+// The cell and offsets of p; the ranks are left to the walk of the
+// dimension. The coordinates are skewed, floored and unskewed at once, lane k
+// for axis k; lanes past N repeat the last axis and are ignored.
+template <int N>
+inline SimplexCell<N> locate_simplex(const float (&p)[N]) {
+    using S = SimplexShape<N>;
+    Floats4 point = splat(p[N - 1]);
+    for (int a = 0; a < N - 1; ++a) point[a] = p[a];
+    float sum = p[0];
+    for (int a = 1; a < N; ++a) sum = sum + p[a];
+    const float skew = sum * S::skew;
+    const Ints4 cell = lattice_cells(point + skew).index;
+
+    // Summed in 64 bits: cells near the 32-bit limits must not overflow, and
+    // the sum is exact in double for the unskew.
+    std::int64_t cell_sum = 0;
+    for (int a = 0; a < N; ++a) cell_sum += cell[a];
+    const float t = cell_sum * S::unskew;
+    const Floats4 origin = __builtin_convertvector(cell, Floats4) - t;
+    const Floats4 offset = point - origin;
+
+    SimplexCell<N> s;
+    for (int a = 0; a < N; ++a) {
+        s.offset[a] = offset[a];
+        s.cell[a] = cell[a] & 255;
+    }
+    return s;
+}
+
+// Of two equal offsets, y is stepped first.
+inline void walk_ranks(SimplexCell<2>& s) {
+    s.rank[0] = s.offset[0] > s.offset[1];
+    s.rank[1] = 1 - s.rank[0];
+}
+
+// One axis outranks another when it is stepped first of the two: this is the
+// tree of tests x0 >= y0, then y0 >= z0 or y0 < z0, then x0 >= z0 or x0 < z0,
+// for every ordered input, so of two equal offsets the earlier axis is
+// stepped first. A NaN offset may take another walk, but the noise is NaN
+// whichever walk it takes.
+inline void walk_ranks(SimplexCell<3>& s) {
+    const float x0 = s.offset[0], y0 = s.offset[1], z0 = s.offset[2];
+    const int x_over_y = x0 >= y0, x_over_z = x0 >= z0, y_over_z = y0 >= z0;
+    s.rank[0] = x_over_y + x_over_z;
+    s.rank[1] = (1 - x_over_y) + y_over_z;
+    s.rank[2] = (1 - x_over_z) + (1 - y_over_z);
+}
+
+// The hash of corner m: the last axis looked up innermost, x outermost.
+template <int N>
+inline int simplex_corner_hash(const SimplexCell<N>& s, int m) {
+    int hash = 0;
+    for (int a = N - 1; a >= 0; --a) hash = perm[s.cell[a] + (s.rank[a] >= N - m) + hash];
+    return hash;
+}
+
+// The hashes of the corners of group G, 0 in lanes past corner N. Every hash
+// stays in range whatever the inputs.
+template <int N, int G>
+inline Ints4 simplex_corner_hashes(const SimplexCell<N>& s) {
+    Ints4 hash{};
+    for (int l = 0; l < 4 && 4 * G + l <= N; ++l) hash[l] = simplex_corner_hash(s, 4 * G + l);
+    return hash;
+}
+
+// The offsets of the corners of group G, per axis, and their falloffs
+// R - d0^2 - d1^2 ..., subtracted from left to right.
+template <int N>
+struct SimplexCorners {
+    Floats4 offset[N];
+    Floats4 falloff;
+};
+
+template <int N, int G>
+inline SimplexCorners<N> simplex_corners(const SimplexCell<N>& s) {
+    // Lane l steps axis a when the axis's rank is at least N - (4G + l).
+    constexpr int first = 4 * G;
+    const Ints4 least_rank = Ints4{N - first, N - first - 1, N - first - 2, N - first - 3};
+    SimplexCorners<N> c;
+    c.falloff = splat(SimplexShape<N>::falloff_start);
+    for (int a = 0; a < N; ++a) {
+        const Ints4 steps = (Ints4{} + s.rank[a]) >= least_rank;
+        const Floats4 o = splat(s.offset[a]);
+        const Floats4 stepped = select(steps, o - 1.0f, o);
+        const Doubles4 shifted = __builtin_convertvector(stepped, Doubles4) + SimplexShape<N>::terms[G];
+        c.offset[a] = __builtin_convertvector(shifted, Floats4);
+        c.falloff = c.falloff - c.offset[a] * c.offset[a];
+    }
+    return c;
+}
+
+}  // namespace lattice
