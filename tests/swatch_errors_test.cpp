@@ -48,7 +48,7 @@ const Mistake kMistakes[] = {
     {{"gallery", "-o", "{dir}/g", "{no_table}"}, "exports no *_shadeops table"},
     // The call.
     {{"call", "{lattice}", "color improvednoise(point, point)", "1"},
-     "no row of '" SHADEOPS_PLUGIN_DIR "/latticeops.so' matches color improvednoise(point, point); rows: float "
+     "no row of '{lattice}' matches color improvednoise(point, point); rows: float "
      "improvednoise(float); float improvednoise(float, float);"},
     {{"call", "{lattice}", "float simplexnoise(float)", "1"}, "offers the family 'improvednoise', not 'simplexnoise'"},
     {{"call", "{lattice}", "float improvednoise(", "1"}, "prototype \"float improvednoise(\": missing argument type"},
