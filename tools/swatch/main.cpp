@@ -33,7 +33,9 @@ constexpr const char kUsage[] =
     "  --look LOOK          value, ids (false colour), normals (from derivatives)\n"
     "                       or graph (the value along x) (value)\n"
     "  --depth 8|16         bits per PNG sample (8)\n"
-    "  --threads N          threads to render on (every core)\n";
+    "  --threads N          threads to render on (every core)\n"
+    "  --engine E           plugins (one call per pixel, the default) or library\n"
+    "                       (libshadeops, one batch call per row of pixels)\n";
 
 struct Command {
     const char* name;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "host/error.h"
+#include "library_engine.h"
 #include "looks.h"
 #include "progress.h"
 
@@ -64,6 +65,18 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
     std::vector<const float*> read_back;
     for (const auto& [slot, component] : plan.singles) read_back.push_back(&frame.slot(slot)[component]);
 
+    if (settings.engine == Engine::Library) {
+        const LibraryRows rows{plan.fixed,
+                               plan.x,
+                               plan.y,
+                               plan.singles,
+                               [&](int i) { return coordinate(settings.origin_x, i, settings.scale); },
+                               [&](int j) { return coordinate(settings.origin_y, j, settings.scale); },
+                               samples.width,
+                               samples.height,
+                               samples.values.data()};
+        return library_rows(binding, rows, next, finished);
+    }
     const shadeop_fn entry = binding.row().entry;
     const int argc = frame.slot_count();
     void** argv = frame.argv();
@@ -81,6 +94,7 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
 }
 
 Samples sample(const Binding& binding, const RenderSettings& settings, int height, const std::string& label) {
+    if (settings.engine == Engine::Library) LibraryEngine{binding};  // refuses a row it cannot render
     const Plan plan = make_plan(binding, settings);
     Samples samples{settings.size.width, height, static_cast<int>(plan.singles.size()), {}};
     samples.values.resize(size_t(samples.width) * samples.height * samples.channels);
@@ -109,6 +123,12 @@ Look parse_look(const std::string& text) {
         if (l.name == text) return l.look;
     }
     throw host::Error("bad look '" + text + "': expected value, ids, normals or graph");
+}
+
+Engine parse_engine(const std::string& text) {
+    if (text == "plugins") return Engine::Plugins;
+    if (text == "library") return Engine::Library;
+    throw host::Error("bad engine '" + text + "': expected plugins or library");
 }
 
 std::string_view look_name(Look look) {

@@ -46,6 +46,8 @@ RenderRequest parse_render_request(Arguments& args) {
             const std::string depth = args.value_of(word);
             if (depth != "8" && depth != "16") throw host::Error("bad depth '" + depth + "': expected 8 or 16");
             r.depth = std::stoi(depth);
+        } else if (word == "--engine") {
+            r.settings.engine = parse_engine(args.value_of(word));
         } else if (word == "--threads") {
             r.settings.threads = parse_int(args.value_of(word), "thread count", 1, 1024);
         } else if (!word.empty() && word[0] == '-') {
