@@ -17,21 +17,26 @@
 #include <cstdint>
 
 #include "hwy/highway.h"
+#include "lattice/perm.h"
 #include "tables.h"
 
 // Highway's stand-ins for a vector unit (its scalar target, and its
 // emulation of 128-bit vectors), the fallback of a baseline x86-64, which
 // lacks SSSE3, have no kernels: the scalar loops take the whole array.
-// SHADEOPS_WHOLE_VECTORS(d, n, kernel) is WholeVectors where there are
-// kernels, and 0 elsewhere.
+// SHADEOPS_WHOLE_VECTORS(d, n, kernel) and SHADEOPS_WHOLE_GROUPS(n, kernel)
+// are WholeVectors and WholeGroups where there are kernels, and 0
+// elsewhere.
 #undef SHADEOPS_VECTOR_KERNELS
 #undef SHADEOPS_WHOLE_VECTORS
+#undef SHADEOPS_WHOLE_GROUPS
 #if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
 #define SHADEOPS_VECTOR_KERNELS 0
 #define SHADEOPS_WHOLE_VECTORS(d, n, ...) std::size_t{0}
+#define SHADEOPS_WHOLE_GROUPS(n, ...) std::size_t{0}
 #else
 #define SHADEOPS_VECTOR_KERNELS 1
 #define SHADEOPS_WHOLE_VECTORS(d, n, ...) WholeVectors(d, n, __VA_ARGS__)
+#define SHADEOPS_WHOLE_GROUPS(n, ...) WholeGroups(n, __VA_ARGS__)
 #endif
 
 HWY_BEFORE_NAMESPACE();
@@ -87,6 +92,75 @@ HWY_INLINE Cells LatticeCells(VF c) {
 
 HWY_INLINE VI Perm(VI index) { return hn::GatherIndex(DI(), batch_tables::tables.perm, index); }
 HWY_INLINE VI Low8(VI v) { return hn::And(v, hn::Set(DI(), 255)); }
+
+// The hashes of the lattice noises in bytes: the lanes of four vectors of
+// floats fill one vector of bytes, vector k in quarter k. A byte holds a cell
+// wrapped to eight bits, and a sum of two such bytes wraps as perm's second
+// copy does (perm[a + b] is perm[(a + b) & 255]), so every lookup reads the
+// 256-byte permutation in sixteen 16-byte pieces, by byte shuffles, where a
+// gather of 32-bit lanes would be slower on most processors.
+using D8 = hn::Repartition<std::uint8_t, DF>;
+using V8 = hn::Vec<D8>;
+constexpr int kGroup = 4;
+
+// Applies kernel(i) to every whole group of kGroup vectors of an n-element
+// array and returns where the remainder, left to the scalar loops, starts.
+template <class Kernel>
+HWY_INLINE std::size_t WholeGroups(std::size_t n, Kernel kernel) {
+    const std::size_t lanes = kGroup * hn::Lanes(DF());
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes) kernel(i);
+    return i;
+}
+
+// Four vectors of values 0 to 255 as one vector of bytes.
+HWY_INLINE V8 PackBytes(const VI (&v)[kGroup]) {
+    const D8 d8;
+    const hn::Half<D8> dh;
+    const hn::Half<hn::Half<D8>> dq;
+    return hn::Combine(d8, hn::Combine(dh, hn::DemoteTo(dq, v[3]), hn::DemoteTo(dq, v[2])),
+                       hn::Combine(dh, hn::DemoteTo(dq, v[1]), hn::DemoteTo(dq, v[0])));
+}
+
+// The inverse of PackBytes.
+HWY_INLINE void UnpackBytes(V8 b, VI (&v)[kGroup]) {
+    const DI di;
+    const hn::Half<D8> dh;
+    const hn::Half<hn::Half<D8>> dq;
+    const auto low = hn::LowerHalf(dh, b), high = hn::UpperHalf(dh, b);
+    v[0] = hn::PromoteTo(di, hn::LowerHalf(dq, low));
+    v[1] = hn::PromoteTo(di, hn::UpperHalf(dq, low));
+    v[2] = hn::PromoteTo(di, hn::LowerHalf(dq, high));
+    v[3] = hn::PromoteTo(di, hn::UpperHalf(dq, high));
+}
+
+// perm[index] for every byte: the sixteen pieces looked up at the low four
+// bits, then the one the high four bits choose, halving the candidates bit
+// by bit from the top, each bit shifted into the sign of its byte and
+// spread over the byte.
+template <int Shift>
+HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> BitAtSign(V8 index) {
+    const hn::Repartition<std::uint16_t, D8> d16;
+    return hn::BitCast(hn::RebindToSigned<D8>(), hn::ShiftLeft<Shift>(hn::BitCast(d16, index)));
+}
+
+HWY_INLINE V8 PermBytes(V8 index) {
+    const D8 d8;
+    const hn::RebindToSigned<D8> di8;
+    using V = hn::Vec<decltype(di8)>;
+    const V8 low = hn::And(index, hn::Set(d8, 0x0F));
+    V piece[16];
+    for (int p = 0; p < 16; ++p) {
+        piece[p] = hn::BitCast(di8, hn::TableLookupBytes(hn::LoadDup128(d8, lattice::perm + 16 * p), low));
+    }
+    const auto bit = [](V v) { return hn::MaskFromVec(hn::BroadcastSignBit(v)); };
+    const auto bit7 = bit(hn::BitCast(di8, index)), bit6 = bit(BitAtSign<1>(index)),
+               bit5 = bit(BitAtSign<2>(index)), bit4 = bit(BitAtSign<3>(index));
+    for (int p = 0; p < 8; ++p) piece[p] = hn::IfThenElse(bit7, piece[p + 8], piece[p]);
+    for (int p = 0; p < 4; ++p) piece[p] = hn::IfThenElse(bit6, piece[p + 4], piece[p]);
+    for (int p = 0; p < 2; ++p) piece[p] = hn::IfThenElse(bit5, piece[p + 2], piece[p]);
+    return hn::BitCast(d8, hn::IfThenElse(bit4, piece[1], piece[0]));
+}
 
 // The quintic t * t * t * (t * (t * 6 - 15) + 10).
 HWY_INLINE VF Fade(VF t) {

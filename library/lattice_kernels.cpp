@@ -54,9 +54,28 @@ HWY_INLINE Axis MakeAxis(VF c, Wrap wrap) {
     return a;
 }
 
-// perm[x cell + perm[y cell + inner]] for the x side a and the y side b.
-HWY_INLINE VI Hash(const Axis& x, const Axis& y, int a, int b, VI inner) {
-    return Perm(hn::Add(x.cell[a], Perm(hn::Add(y.cell[b], inner))));
+// One axis of the kGroup vectors of a group, and its cells in bytes.
+struct AxisGroup {
+    Axis lanes[kGroup];
+    V8 cell[2];
+};
+
+template <class Wrap>
+HWY_INLINE AxisGroup MakeAxisGroup(const float* c, Wrap wrap) {
+    const DF df;
+    AxisGroup g;
+    VI cells[2][kGroup];
+    for (int k = 0; k < kGroup; ++k) {
+        g.lanes[k] = MakeAxis(hn::LoadU(df, c + k * hn::Lanes(df)), wrap);
+        for (int s = 0; s < 2; ++s) cells[s][k] = g.lanes[k].cell[s];
+    }
+    for (int s = 0; s < 2; ++s) g.cell[s] = PackBytes(cells[s]);
+    return g;
+}
+
+// perm[x cell + inner] for both x sides, unpacked: hash[a][k] for vector k.
+HWY_INLINE void OuterHashes(const AxisGroup& x, V8 inner, VI (&hash)[2][kGroup]) {
+    for (int a = 0; a < 2; ++a) UnpackBytes(PermBytes(hn::Add(x.cell[a], inner)), hash[a]);
 }
 
 // The blends along y, then x, of the four corners g[a][b] (a the x side, b
@@ -75,54 +94,75 @@ HWY_INLINE VF Noise1Lanes(VF px, Wrap wx) {
     return hn::Mul(hn::Set(DF(), 0.188f), Lerp(x.fade, g0, g1));
 }
 
+// The noises of one group, from element i of the arrays. The hash of corner
+// (a, b, ...) is perm[x cell a + perm[y cell b + ...]], the last axis
+// innermost.
 template <class Wrap>
-HWY_INLINE VF Noise2Lanes(VF px, VF py, Wrap wx, Wrap wy) {
-    const Axis x = MakeAxis(px, wx), y = MakeAxis(py, wy);
-    const VI none = hn::Zero(DI());
-    VF g[2][2];
-    for (int a = 0; a < 2; ++a) {
-        for (int b = 0; b < 2; ++b) g[a][b] = Grad2(Hash(x, y, a, b, none), x.offset[a], y.offset[b]);
-    }
-    return BlendXY(0.507f, x, y, g);
-}
-
-template <class Wrap>
-HWY_INLINE VF Noise3Lanes(VF px, VF py, VF pz, Wrap wx, Wrap wy, Wrap wz) {
-    const Axis x = MakeAxis(px, wx), y = MakeAxis(py, wy), z = MakeAxis(pz, wz);
-    const VI inner[2] = {Perm(z.cell[0]), Perm(z.cell[1])};
-    VF g[2][2];
-    for (int a = 0; a < 2; ++a) {
-        for (int b = 0; b < 2; ++b) {
-            const VF near = Grad3(Hash(x, y, a, b, inner[0]), x.offset[a], y.offset[b], z.offset[0]);
-            const VF far = Grad3(Hash(x, y, a, b, inner[1]), x.offset[a], y.offset[b], z.offset[1]);
-            g[a][b] = Lerp(z.fade, near, far);
+HWY_INLINE void Noise2Group(const float* px, const float* py, float* out, Wrap wx, Wrap wy) {
+    const AxisGroup x = MakeAxisGroup(px, wx), y = MakeAxisGroup(py, wy);
+    VI hash[2][2][kGroup];  // [b][a][k]
+    for (int b = 0; b < 2; ++b) OuterHashes(x, PermBytes(y.cell[b]), hash[b]);
+    for (int k = 0; k < kGroup; ++k) {
+        VF g[2][2];
+        for (int a = 0; a < 2; ++a) {
+            for (int b = 0; b < 2; ++b) g[a][b] = Grad2(hash[b][a][k], x.lanes[k].offset[a], y.lanes[k].offset[b]);
         }
+        hn::StoreU(BlendXY(0.507f, x.lanes[k], y.lanes[k], g), DF(), out + k * hn::Lanes(DF()));
     }
-    return BlendXY(0.936f, x, y, g);
 }
 
 template <class Wrap>
-HWY_INLINE VF Noise4Lanes(VF px, VF py, VF pz, VF pw, Wrap wx, Wrap wy, Wrap wz, Wrap ww) {
-    const Axis x = MakeAxis(px, wx), y = MakeAxis(py, wy), z = MakeAxis(pz, wz), w = MakeAxis(pw, ww);
-    VI inner[2][2];
+HWY_INLINE void Noise3Group(const float* px, const float* py, const float* pz, float* out, Wrap wx, Wrap wy,
+                            Wrap wz) {
+    const AxisGroup x = MakeAxisGroup(px, wx), y = MakeAxisGroup(py, wy), z = MakeAxisGroup(pz, wz);
+    VI hash[2][2][2][kGroup];  // [c][b][a][k]
     for (int c = 0; c < 2; ++c) {
-        for (int d = 0; d < 2; ++d) inner[c][d] = Perm(hn::Add(z.cell[c], Perm(w.cell[d])));
+        const V8 inner = PermBytes(z.cell[c]);
+        for (int b = 0; b < 2; ++b) OuterHashes(x, PermBytes(hn::Add(y.cell[b], inner)), hash[c][b]);
     }
-    VF g[2][2];
-    for (int a = 0; a < 2; ++a) {
-        for (int b = 0; b < 2; ++b) {
-            VF along_w[2];
-            for (int c = 0; c < 2; ++c) {
-                const VF near =
-                    Grad4(Hash(x, y, a, b, inner[c][0]), x.offset[a], y.offset[b], z.offset[c], w.offset[0]);
-                const VF far =
-                    Grad4(Hash(x, y, a, b, inner[c][1]), x.offset[a], y.offset[b], z.offset[c], w.offset[1]);
-                along_w[c] = Lerp(w.fade, near, far);
+    for (int k = 0; k < kGroup; ++k) {
+        const Axis &ax = x.lanes[k], &ay = y.lanes[k], &az = z.lanes[k];
+        VF g[2][2];
+        for (int a = 0; a < 2; ++a) {
+            for (int b = 0; b < 2; ++b) {
+                const VF near = Grad3(hash[0][b][a][k], ax.offset[a], ay.offset[b], az.offset[0]);
+                const VF far = Grad3(hash[1][b][a][k], ax.offset[a], ay.offset[b], az.offset[1]);
+                g[a][b] = Lerp(az.fade, near, far);
             }
-            g[a][b] = Lerp(z.fade, along_w[0], along_w[1]);
+        }
+        hn::StoreU(BlendXY(0.936f, ax, ay, g), DF(), out + k * hn::Lanes(DF()));
+    }
+}
+
+template <class Wrap>
+HWY_INLINE void Noise4Group(const float* px, const float* py, const float* pz, const float* pw, float* out,
+                            Wrap wx, Wrap wy, Wrap wz, Wrap ww) {
+    const AxisGroup x = MakeAxisGroup(px, wx), y = MakeAxisGroup(py, wy), z = MakeAxisGroup(pz, wz),
+                    w = MakeAxisGroup(pw, ww);
+    VI hash[2][2][2][2][kGroup];  // [d][c][b][a][k]
+    for (int d = 0; d < 2; ++d) {
+        const V8 inner_w = PermBytes(w.cell[d]);
+        for (int c = 0; c < 2; ++c) {
+            const V8 inner_zw = PermBytes(hn::Add(z.cell[c], inner_w));
+            for (int b = 0; b < 2; ++b) OuterHashes(x, PermBytes(hn::Add(y.cell[b], inner_zw)), hash[d][c][b]);
         }
     }
-    return BlendXY(0.87f, x, y, g);
+    for (int k = 0; k < kGroup; ++k) {
+        const Axis &ax = x.lanes[k], &ay = y.lanes[k], &az = z.lanes[k], &aw = w.lanes[k];
+        VF g[2][2];
+        for (int a = 0; a < 2; ++a) {
+            for (int b = 0; b < 2; ++b) {
+                VF along_w[2];
+                for (int c = 0; c < 2; ++c) {
+                    const VF near = Grad4(hash[0][c][b][a][k], ax.offset[a], ay.offset[b], az.offset[c], aw.offset[0]);
+                    const VF far = Grad4(hash[1][c][b][a][k], ax.offset[a], ay.offset[b], az.offset[c], aw.offset[1]);
+                    along_w[c] = Lerp(aw.fade, near, far);
+                }
+                g[a][b] = Lerp(az.fade, along_w[0], along_w[1]);
+            }
+        }
+        hn::StoreU(BlendXY(0.87f, ax, ay, g), DF(), out + k * hn::Lanes(DF()));
+    }
 }
 
 #endif  // SHADEOPS_VECTOR_KERNELS
@@ -136,31 +176,24 @@ void Noise1(const float* x, float* out, std::size_t n) {
 }
 
 void Noise2(const float* x, const float* y, float* out, std::size_t n) {
-    [[maybe_unused]] const DF df;
-    const std::size_t done = SHADEOPS_WHOLE_VECTORS(df, n, [&](std::size_t i) {
-        const PlainWrap w;
-        hn::StoreU(Noise2Lanes(hn::LoadU(df, x + i), hn::LoadU(df, y + i), w, w), df, out + i);
+    const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) {
+        Noise2Group(x + i, y + i, out + i, PlainWrap{}, PlainWrap{});
     });
     scalar_loops::noise2(x + done, y + done, out + done, n - done);
 }
 
 void Noise3(const float* x, const float* y, const float* z, float* out, std::size_t n) {
-    [[maybe_unused]] const DF df;
-    const std::size_t done = SHADEOPS_WHOLE_VECTORS(df, n, [&](std::size_t i) {
-        const PlainWrap w;
-        hn::StoreU(Noise3Lanes(hn::LoadU(df, x + i), hn::LoadU(df, y + i), hn::LoadU(df, z + i), w, w, w), df,
-                   out + i);
+    const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) {
+        const PlainWrap p;
+        Noise3Group(x + i, y + i, z + i, out + i, p, p, p);
     });
     scalar_loops::noise3(x + done, y + done, z + done, out + done, n - done);
 }
 
 void Noise4(const float* x, const float* y, const float* z, const float* w, float* out, std::size_t n) {
-    [[maybe_unused]] const DF df;
-    const std::size_t done = SHADEOPS_WHOLE_VECTORS(df, n, [&](std::size_t i) {
+    const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) {
         const PlainWrap p;
-        hn::StoreU(Noise4Lanes(hn::LoadU(df, x + i), hn::LoadU(df, y + i), hn::LoadU(df, z + i),
-                               hn::LoadU(df, w + i), p, p, p, p),
-                   df, out + i);
+        Noise4Group(x + i, y + i, z + i, w + i, out + i, p, p, p, p);
     });
     scalar_loops::noise4(x + done, y + done, z + done, w + done, out + done, n - done);
 }
@@ -174,32 +207,24 @@ void PNoise1(const float* x, int px, float* out, std::size_t n) {
 }
 
 void PNoise2(const float* x, const float* y, int px, int py, float* out, std::size_t n) {
-    [[maybe_unused]] const DF df;
-    const std::size_t done = SHADEOPS_WHOLE_VECTORS(df, n, [&](std::size_t i) {
-        const PeriodicWrap wx(px), wy(py);
-        hn::StoreU(Noise2Lanes(hn::LoadU(df, x + i), hn::LoadU(df, y + i), wx, wy), df, out + i);
+    const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) {
+        Noise2Group(x + i, y + i, out + i, PeriodicWrap(px), PeriodicWrap(py));
     });
     scalar_loops::pnoise2(x + done, y + done, px, py, out + done, n - done);
 }
 
 void PNoise3(const float* x, const float* y, const float* z, int px, int py, int pz, float* out, std::size_t n) {
-    [[maybe_unused]] const DF df;
-    const std::size_t done = SHADEOPS_WHOLE_VECTORS(df, n, [&](std::size_t i) {
-        const PeriodicWrap wx(px), wy(py), wz(pz);
-        hn::StoreU(Noise3Lanes(hn::LoadU(df, x + i), hn::LoadU(df, y + i), hn::LoadU(df, z + i), wx, wy, wz), df,
-                   out + i);
+    const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) {
+        Noise3Group(x + i, y + i, z + i, out + i, PeriodicWrap(px), PeriodicWrap(py), PeriodicWrap(pz));
     });
     scalar_loops::pnoise3(x + done, y + done, z + done, px, py, pz, out + done, n - done);
 }
 
 void PNoise4(const float* x, const float* y, const float* z, const float* w, int px, int py, int pz, int pw,
              float* out, std::size_t n) {
-    [[maybe_unused]] const DF df;
-    const std::size_t done = SHADEOPS_WHOLE_VECTORS(df, n, [&](std::size_t i) {
-        const PeriodicWrap wx(px), wy(py), wz(pz), ww(pw);
-        hn::StoreU(Noise4Lanes(hn::LoadU(df, x + i), hn::LoadU(df, y + i), hn::LoadU(df, z + i),
-                               hn::LoadU(df, w + i), wx, wy, wz, ww),
-                   df, out + i);
+    const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) {
+        Noise4Group(x + i, y + i, z + i, w + i, out + i, PeriodicWrap(px), PeriodicWrap(py), PeriodicWrap(pz),
+                    PeriodicWrap(pw));
     });
     scalar_loops::pnoise4(x + done, y + done, z + done, w + done, px, py, pz, pw, out + done, n - done);
 }

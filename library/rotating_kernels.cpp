@@ -66,17 +66,15 @@ HWY_INLINE VF Dot(const VF (&g)[D], const VF (&d)[D]) {
 // of a corner beyond the falloff radius is the +0 it adds; sums in corner
 // order.
 template <int D>
-HWY_INLINE VF SrdnoiseLanes(const VF (&p)[D], VF angle, float scale, VF* derivative) {
+HWY_INLINE VF SrdnoiseLanes(const SimplexLanes<D>& s, const VI (&hash)[D + 1], VF angle, float scale,
+                            VF* derivative) {
     const DF df;
     const Rotation r = RotationOf(angle);
-    SimplexLanes<D> s;
-    LocateSimplex(p, s);
-    Walk(s);
     VF n, falloff_sum[D], gradient_sum[D];
     for (int m = 0; m <= D; ++m) {
         const Corner<D> c = CornerOf(s, m);
         VF g[D];
-        Turned(CornerHash(s, m), r, g);
+        Turned(hash[m], r, g);
         const MF beyond = hn::Lt(c.falloff, hn::Zero(df));
         const VF t = c.falloff;
         const VF t2 = hn::Mul(t, t);
@@ -103,39 +101,43 @@ HWY_INLINE VF SrdnoiseLanes(const VF (&p)[D], VF angle, float scale, VF* derivat
     return hn::Mul(hn::Set(df, scale), n);
 }
 
+// The noises of a group from element i, with the derivatives when d[0] is
+// given.
+template <int D>
+HWY_INLINE void SrdnoiseGroup(const float* const (&p)[D], const float* angle, std::size_t i, float scale, float* out,
+                              float* const (&d)[D]) {
+    const DF df;
+    SimplexLanes<D> s[kGroup];
+    LocateGroup(p, i, s);
+    VI hash[D + 1][kGroup];
+    GroupHashes(s, hash);
+    for (int k = 0; k < kGroup; ++k) {
+        const std::size_t at = i + k * hn::Lanes(df);
+        VI corner_hash[D + 1];
+        for (int m = 0; m <= D; ++m) corner_hash[m] = hash[m][k];
+        VF derivative[D];
+        const VF v = SrdnoiseLanes(s[k], corner_hash, hn::LoadU(df, angle + at), scale, d[0] ? derivative : nullptr);
+        hn::StoreU(v, df, out + at);
+        if (d[0]) {
+            for (int a = 0; a < D; ++a) hn::StoreU(derivative[a], df, d[a] + at);
+        }
+    }
+}
+
 #endif  // SHADEOPS_VECTOR_KERNELS
 
 void Srdnoise2(const float* x, const float* y, const float* angle, float* out, float* dx, float* dy,
                std::size_t n) {
-    [[maybe_unused]] const DF df;
-    const std::size_t done = SHADEOPS_WHOLE_VECTORS(df, n, [&](std::size_t i) {
-        VF d[2];
-        const VF v =
-            SrdnoiseLanes<2>({hn::LoadU(df, x + i), hn::LoadU(df, y + i)}, hn::LoadU(df, angle + i), 40.0f, dx ? d : nullptr);
-        hn::StoreU(v, df, out + i);
-        if (dx) {
-            hn::StoreU(d[0], df, dx + i);
-            hn::StoreU(d[1], df, dy + i);
-        }
-    });
+    const std::size_t done =
+        SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) { SrdnoiseGroup<2>({x, y}, angle, i, 40.0f, out, {dx, dy}); });
     scalar_loops::srdnoise2(x + done, y + done, angle + done, out + done, dx ? dx + done : nullptr,
                             dy ? dy + done : nullptr, n - done);
 }
 
 void Srdnoise3(const float* x, const float* y, const float* z, const float* angle, float* out, float* dx,
                float* dy, float* dz, std::size_t n) {
-    [[maybe_unused]] const DF df;
-    const std::size_t done = SHADEOPS_WHOLE_VECTORS(df, n, [&](std::size_t i) {
-        VF d[3];
-        const VF v = SrdnoiseLanes<3>({hn::LoadU(df, x + i), hn::LoadU(df, y + i), hn::LoadU(df, z + i)},
-                                      hn::LoadU(df, angle + i), 28.0f, dx ? d : nullptr);
-        hn::StoreU(v, df, out + i);
-        if (dx) {
-            hn::StoreU(d[0], df, dx + i);
-            hn::StoreU(d[1], df, dy + i);
-            hn::StoreU(d[2], df, dz + i);
-        }
-    });
+    const std::size_t done = SHADEOPS_WHOLE_GROUPS(
+        n, [&](std::size_t i) { SrdnoiseGroup<3>({x, y, z}, angle, i, 28.0f, out, {dx, dy, dz}); });
     scalar_loops::srdnoise3(x + done, y + done, z + done, angle + done, out + done, dx ? dx + done : nullptr,
                             dy ? dy + done : nullptr, dz ? dz + done : nullptr, n - done);
 }

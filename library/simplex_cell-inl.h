@@ -140,14 +140,46 @@ HWY_INLINE Corner<N> CornerOf(const SimplexLanes<N>& s, int m) {
     return c;
 }
 
-// The hash of corner m: the last axis looked up innermost, x outermost.
+// The points of a group of kGroup vectors, located and walked, from
+// element i of the arrays.
 template <int N>
-HWY_INLINE VI CornerHash(const SimplexLanes<N>& s, int m) {
-    VI hash = hn::Zero(DI());
-    for (int a = N - 1; a >= 0; --a) {
-        hash = Perm(hn::Add(hn::Add(s.cell[a], OneWhere(s.steps[m][a])), hash));
+HWY_INLINE void LocateGroup(const float* const (&p)[N], std::size_t i, SimplexLanes<N> (&s)[kGroup]) {
+    const DF df;
+    for (int k = 0; k < kGroup; ++k) {
+        VF point[N];
+        for (int a = 0; a < N; ++a) point[a] = hn::LoadU(df, p[a] + i + k * hn::Lanes(df));
+        LocateSimplex(point, s[k]);
+        Walk(s[k]);
     }
-    return hash;
+}
+
+// The hashes of corners 0 to N of a group, in bytes and unpacked:
+// hash[m][k] for vector k. The last axis is looked up innermost, x
+// outermost; corner 0 steps along no axis and corner N along all.
+template <int N>
+HWY_INLINE void GroupHashes(const SimplexLanes<N> (&s)[kGroup], VI (&hash)[N + 1][kGroup]) {
+    const D8 d8;
+    V8 cell[N];
+    for (int a = 0; a < N; ++a) {
+        VI lanes[kGroup];
+        for (int k = 0; k < kGroup; ++k) lanes[k] = s[k].cell[a];
+        cell[a] = PackBytes(lanes);
+    }
+    for (int m = 0; m <= N; ++m) {
+        V8 h = hn::Zero(d8);
+        for (int a = N - 1; a >= 0; --a) {
+            V8 index = hn::Add(cell[a], h);
+            if (m == N) {
+                index = hn::Add(index, hn::Set(d8, 1));
+            } else if (m > 0) {
+                VI steps[kGroup];
+                for (int k = 0; k < kGroup; ++k) steps[k] = OneWhere(s[k].steps[m][a]);
+                index = hn::Add(index, PackBytes(steps));
+            }
+            h = PermBytes(index);
+        }
+        UnpackBytes(h, hash[m]);
+    }
 }
 
 #endif  // SHADEOPS_VECTOR_KERNELS

@@ -41,20 +41,30 @@ HWY_INLINE VF Gradient(VI hash, const VF (&d)[4]) { return Grad4(hash, d[0], d[1
 // The contributions of corners 0 to N added in order, times the output
 // scale; a corner beyond the falloff radius adds +0.
 template <int N>
-HWY_INLINE VF SnoiseLanes(const VF (&p)[N]) {
-    SimplexLanes<N> s;
-    LocateSimplex(p, s);
-    Walk(s);
+HWY_INLINE VF SnoiseLanes(const SimplexLanes<N>& s, const VI (&hash)[N + 1]) {
     VF total;
     for (int m = 0; m <= N; ++m) {
         const Corner<N> c = CornerOf(s, m);
         const VF f2 = hn::Mul(c.falloff, c.falloff);
         const VF f4 = hn::Mul(f2, f2);
-        const VF g = Gradient(CornerHash(s, m), c.offset);
+        const VF g = Gradient(hash[m], c.offset);
         const VF contribution = hn::IfThenZeroElse(hn::Lt(c.falloff, hn::Zero(DF())), hn::Mul(g, f4));
         total = m == 0 ? contribution : hn::Add(total, contribution);
     }
     return hn::Mul(total, hn::Set(DF(), simplex::corners::kScale<N>));
+}
+
+template <int N>
+HWY_INLINE void SnoiseGroup(const float* const (&p)[N], std::size_t i, float* out) {
+    SimplexLanes<N> s[kGroup];
+    LocateGroup(p, i, s);
+    VI hash[N + 1][kGroup];
+    GroupHashes(s, hash);
+    for (int k = 0; k < kGroup; ++k) {
+        VI corner_hash[N + 1];
+        for (int m = 0; m <= N; ++m) corner_hash[m] = hash[m][k];
+        hn::StoreU(SnoiseLanes(s[k], corner_hash), DF(), out + i + k * hn::Lanes(DF()));
+    }
 }
 
 #endif  // SHADEOPS_VECTOR_KERNELS
@@ -67,28 +77,18 @@ void Snoise1(const float* x, float* out, std::size_t n) {
 }
 
 void Snoise2(const float* x, const float* y, float* out, std::size_t n) {
-    [[maybe_unused]] const DF df;
-    const std::size_t done = SHADEOPS_WHOLE_VECTORS(df, n, [&](std::size_t i) {
-        hn::StoreU(SnoiseLanes<2>({hn::LoadU(df, x + i), hn::LoadU(df, y + i)}), df, out + i);
-    });
+    const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) { SnoiseGroup<2>({x, y}, i, out); });
     scalar_loops::snoise2(x + done, y + done, out + done, n - done);
 }
 
 void Snoise3(const float* x, const float* y, const float* z, float* out, std::size_t n) {
-    [[maybe_unused]] const DF df;
-    const std::size_t done = SHADEOPS_WHOLE_VECTORS(df, n, [&](std::size_t i) {
-        hn::StoreU(SnoiseLanes<3>({hn::LoadU(df, x + i), hn::LoadU(df, y + i), hn::LoadU(df, z + i)}), df, out + i);
-    });
+    const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) { SnoiseGroup<3>({x, y, z}, i, out); });
     scalar_loops::snoise3(x + done, y + done, z + done, out + done, n - done);
 }
 
 void Snoise4(const float* x, const float* y, const float* z, const float* w, float* out, std::size_t n) {
-    [[maybe_unused]] const DF df;
-    const std::size_t done = SHADEOPS_WHOLE_VECTORS(df, n, [&](std::size_t i) {
-        hn::StoreU(SnoiseLanes<4>({hn::LoadU(df, x + i), hn::LoadU(df, y + i), hn::LoadU(df, z + i),
-                                   hn::LoadU(df, w + i)}),
-                   df, out + i);
-    });
+    const std::size_t done =
+        SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) { SnoiseGroup<4>({x, y, z, w}, i, out); });
     scalar_loops::snoise4(x + done, y + done, z + done, w + done, out + done, n - done);
 }
 
