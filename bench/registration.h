@@ -10,5 +10,8 @@ void register_cores();
 // The peer libraries doing the same work, or a skipped benchmark naming the
 // package to install where a peer was not found when the build was set up.
 void register_peers();
+// The library's batch functions, on the machine's vector path and on the
+// scalar path.
+void register_batch();
 
 }  // namespace bench
