@@ -32,9 +32,11 @@ void srdnoise2(const float* x, const float* y, const float* angle, float* out, f
 void srdnoise3(const float* x, const float* y, const float* z, const float* angle, float* out, float* dx,
                float* dy, float* dz, std::size_t n);
 
-// The code paths this machine offers, best first, by name ("AVX2", "SSE4",
-// "SSSE3", "NEON", ... and "scalar", always last). The batch functions take
-// the first, unless a test or benchmark makes them take another.
+// The code paths this machine offers, best first, by name: Highway's targets
+// ("AVX2", "SSE4", "SSSE3", "NEON", ..., then its fallback "SCALAR" or
+// "EMU128", which runs the scalar loops), and "scalar", the scalar loops
+// called directly, always last. The batch functions take the first, unless a
+// test or benchmark makes them take another.
 int path_count();
 const char* path_name(int index);
 void take_path(int index);
