@@ -33,7 +33,21 @@ constexpr const char kUsage[] =
     "  --look LOOK          value, ids (false colour), normals (from derivatives)\n"
     "                       or graph (the value along x) (value)\n"
     "  --depth 8|16         bits per PNG sample (8)\n"
-    "  --threads N          threads to render on (every core)\n";
+    "  --threads N          threads to render on (every core)\n"
+    "\n"
+    "fractal sums, for call and render, as the shading-language header\n"
+    "shadeops_fractal.h computes them, bit for bit:\n"
+    "  --fractal KIND       fbm, turbulence, ridged or warp of float improvednoise(point)\n"
+    "                       or float simplexnoise(point); fbm, turbulence or ridged of\n"
+    "                       float srdnoise(point, float); fbm of float cellularnoise(point);\n"
+    "                       edges of void cellularnoise(point, float, float)\n"
+    "  --octaves N          octaves, fractional ones too (4)\n"
+    "  --lacunarity L       frequency factor from one octave to the next (2)\n"
+    "  --gain G             amplitude factor from one octave to the next (0.5)\n"
+    "  --offset O           ridged: the value ridges are measured from (1)\n"
+    "  --amount A           warp: how far the point is displaced (0.5)\n"
+    "  --width W|pixel      the filter width of the _filtered forms; pixel, in\n"
+    "                       render, is the pixel step (none: unfiltered)\n";
 
 struct Command {
     const char* name;

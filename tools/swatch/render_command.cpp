@@ -34,7 +34,10 @@ int render_command(Arguments& args) {
     RenderSettings& settings = r.settings;
     if (!r.output_slots.empty()) settings.outputs = parse_output_slots(binding, r.output_slots);
     resolve(binding, settings);
-    if (!r.range_given) settings.range = default_range(binding, settings.outputs.front());
+    if (!r.range_given) {
+        // A fractal sum's range depends on its parameters: read it off the image.
+        settings.range = settings.fractal.kind ? std::nullopt : default_range(binding, settings.outputs.front());
+    }
 
     ImageFile file(r.output_file);
     settings.raw_values = file.format() == ImageFormat::Exr;

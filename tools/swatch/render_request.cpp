@@ -48,6 +48,7 @@ RenderRequest parse_render_request(Arguments& args) {
             r.depth = std::stoi(depth);
         } else if (word == "--threads") {
             r.settings.threads = parse_int(args.value_of(word), "thread count", 1, 1024);
+        } else if (take_fractal_option(word, args, r.settings.fractal)) {
         } else if (!word.empty() && word[0] == '-') {
             throw host::Error("unknown render option '" + word + "'; try swatch help");
         } else {
@@ -58,6 +59,7 @@ RenderRequest parse_render_request(Arguments& args) {
         throw host::Error("render takes a plug-in and a call such as 'float improvednoise(point)', then options");
     }
     if (r.output_file.empty()) throw host::Error("render needs -o FILE");
+    check_fractal_options(r.settings.fractal, true);
     r.plugin = positional[0];
     r.call = positional[1];
     return r;
