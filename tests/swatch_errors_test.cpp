@@ -23,6 +23,8 @@ std::string expand(std::string arg, const ScratchDir& dir) {
     const std::pair<std::string, std::string> names[] = {
         {"{dir}", dir.path()},
         {"{lattice}", plugin_path("latticeops")},
+        {"{cellular}", plugin_path("featureops")},
+        {"{swirl}", plugin_path("swirlops")},
         {"{no_table}", SHADEOPS_FIXTURE_DIR "/no_table.so"},
         {"{fixture}", slot_writes_path()},
     };
@@ -103,6 +105,30 @@ const Mistake kMistakes[] = {
     {{"render", "{fixture}", "void slotwrites(float, float, float, float, float)", "-o", "{dir}/out.png", "--look",
       "graph", "--param", "x=1"},
      "bad parameter 'x': it follows the pixel position"},
+    // Fractal sums: the rows each kind takes, and their options.
+    {{"call", "{lattice}", "color improvednoise(point)", "--fractal", "fbm", "1", "2", "3"},
+     "--fractal fbm takes float improvednoise(point), float simplexnoise(point), float srdnoise(point, float) or "
+     "float cellularnoise(point), not color improvednoise(point)"},
+    {{"call", "{lattice}", "float improvednoise(point)", "--fractal", "edges", "1", "2", "3"},
+     "--fractal edges takes void cellularnoise(point, float, float), not float improvednoise(point)"},
+    {{"call", "{cellular}", "float cellularnoise(point)", "--fractal", "ridged", "1", "2", "3"},
+     "--fractal ridged takes float improvednoise(point), float simplexnoise(point) or float srdnoise(point, float), "
+     "not float cellularnoise(point)"},
+    {{"call", "{swirl}", "float srdnoise(point, float)", "--fractal", "warp", "1", "2", "3", "0"},
+     "--fractal warp takes float improvednoise(point) or float simplexnoise(point), not float srdnoise(point, float)"},
+    {{"call", "{lattice}", "float improvednoise(point)", "--fractal", "spiral", "1", "2", "3"},
+     "bad fractal 'spiral': expected fbm, turbulence, ridged, warp or edges"},
+    {{"call", "{lattice}", "float improvednoise(point)", "--octaves", "3", "1", "2", "3"},
+     "option --octaves needs --fractal fbm|turbulence|ridged|warp|edges"},
+    {{"call", "{lattice}", "float improvednoise(point)", "--fractal", "fbm", "--width", "pixel", "1", "2", "3"},
+     "--width pixel takes the pixel step of a render; call takes a number"},
+    {{"call", "{lattice}", "float improvednoise(point)", "--fractal", "fbm", "--gain", "half", "1", "2", "3"},
+     "gain 'half' is not a number"},
+    {{"call", "{lattice}", "float improvednoise(point)", "--fractal", "fbm", "1", "2"}, "takes 3 values (x, y, z), not 2"},
+    {render_with({"--fractal", "fbm", "--look", "normals"}), "--fractal draws one value per pixel: the look value or graph"},
+    {render_with({"--fractal", "fbm", "--output", "0"}), "--output chooses among a row's own slots"},
+    {render_with({"--width", "pixel"}), "option --width needs --fractal"},
+    {render_with({"--fractal", "fbm", "--amount"}), "option --amount needs a value"},
     // The command line itself.
     {render_with({"--frobnicate"}), "unknown render option '--frobnicate'"},
     {render_with({"-o"}), "option -o needs a value"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/error.h"
 
@@ -58,8 +59,13 @@ std::string rows_taking(FractalKind kind) {
 
 float clamp01(float x) { return std::min(std::max(x, 0.0f), 1.0f); }
 
+// The shortest text that reads back as the value.
 std::string number(float value) {
     char text[32];
+    for (int digits = 6; digits < 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, double(value));
+        if (std::strtof(text, nullptr) == value) return text;
+    }
     std::snprintf(text, sizeof text, "%.9g", double(value));
     return text;
 }
