@@ -30,7 +30,8 @@ void expect_forms_store_remapped_channels(const std::string& plugin, const std::
                 for (int a = 0; a < dim; ++a) {
                     shifted[a] = static_cast<float>(c[a] + kChannelShift[k - 1][a]);
                 }
-                EXPECT_EQ(v[k], call(scalar, shifted)[0]) << "channel " << k << " dim " << dim;
+                EXPECT_EQ(v[k], call(scalar, shifted)[0])
+                    << family_call(family, "vector", dim) << ": channel " << k << " at coordinate " << c[0];
             }
         }
     }
