@@ -5,9 +5,9 @@
  * width, so where the surface is far away or seen edge-on its finest octaves
  * fade to their mean instead of sparkling.
  *
- * The header lies in share/shadeops/include of an installed tree (shading/
- * in the source tree): put that folder on the shader compiler's include
- * path, for example  shader -I../include marble.sl
+ * The header lies in share/shadeops/include, of an installed tree and of
+ * the source tree: put that folder on the shader compiler's include path,
+ * for example  shader -I../include marble.sl  in an installed tree.
  *
  *   frequency   scales shader space before the noise sees it
  *   stripes     veins per unit along x
