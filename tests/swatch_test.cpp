@@ -83,7 +83,8 @@ std::vector<std::vector<std::string>> table_of(const std::string& out) {
     return table;
 }
 
-TEST(SwatchList, ShowsEveryRowWithItsEntryPoint) {
+// Each row as the call that binds to it, beside its entry point.
+TEST(SwatchList, ShowsEveryRowAsItsCallWithItsEntryPoint) {
     for (const auto& [path, plugin] : every_plugin_and_fixture()) {
         const Outcome run = swatch({"list", path});
         ASSERT_EQ(run.status, 0) << run.err;
@@ -94,7 +95,7 @@ TEST(SwatchList, ShowsEveryRowWithItsEntryPoint) {
             const auto& cells = table[row.index + 2];
             ASSERT_EQ(cells.size(), 5u) << run.out;
             EXPECT_EQ(cells[0], std::to_string(row.index));
-            EXPECT_EQ(cells[1], row.text);
+            EXPECT_EQ(cells[1], call_of(*plugin, row));
             EXPECT_EQ(cells[2], row.prototype->name);
             EXPECT_EQ(cells[3], "yes");
         }
@@ -380,8 +381,13 @@ TEST(SwatchGallery, OneImagePerRowOfEveryPluginAndAnIndexNamingEach) {
             std::snprintf(number, sizeof number, "%02d", row.index);
             const std::string image = p.family() + "-" + number + "-" +
                                       std::string(host::type_name(row.prototype->result)) + "-" + row.prototype->name + ".png";
-            // The prototype text stands above its image.
-            EXPECT_NE(index.find("<code>" + row.text + "</code><img src=\"" + image + "\""), std::string::npos) << image;
+            // The call that binds to the row stands above its image, the
+            // entry point below it.
+            const std::string call = call_of(p, row);
+            EXPECT_NE(index.find("<code>" + call + "</code><img src=\"" + image + "\" alt=\"" + call +
+                                 "\"><small>entry point <code>" + row.prototype->name + "</code>"),
+                      std::string::npos)
+                << image;
             const PngImage picture = read_back(dir.file(image));
             EXPECT_EQ(picture.width, 40);
             EXPECT_EQ(picture.height, 24);
