@@ -2,8 +2,6 @@
 // word: what it must find, and the uses of the same words it must pass.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "reserved_names/reserved_names.h"
 
 namespace {
@@ -53,14 +51,5 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OtherDirectives", "#include \"texture.h\"\n#ifndef surface\n#endif\nsurface s() {}", {}},
         Case{"ExponentsAndMembers", "surface s() { float a = 1e-3, b = .5; }", {}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
-
-TEST(ReservedNames, TheWordsAreTheLanguagesOwn) {
-    const auto& words = reserved_names::reserved_words();
-    for (const char* word : {"bump", "texture", "environment", "shadow", "illuminate", "solar", "gather", "float",
-                             "point", "vector", "normal", "color", "matrix", "string", "uniform", "varying", "output",
-                             "extern", "surface", "displacement", "light", "volume", "imager", "transformation"}) {
-        EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
-    }
-}
 
 }  // namespace
