@@ -35,7 +35,7 @@ const char kRenderHelp[] =
     "examples:\n"
     "  swatch render latticeops 'color improvednoise(point)' -o cloud.png --size=512x512\n"
     "  swatch render featureops worleyP_FFF -o cells.exr --output F1,F2\n"
-    "  swatch render swirlops fD_srdnoise2 -o - --look normals --param angle=0.5 | display\n";
+    "  swatch render swirlops fD_srdnoise2 -o - --look normals --param angle=0.5 > tilt.png\n";
 
 namespace {
 
