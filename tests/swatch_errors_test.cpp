@@ -15,8 +15,9 @@ namespace {
 using namespace testing_support;
 
 struct Mistake {
-    // "{dir}", "{lattice}", "{cellular}", "{rotating}", "{no_table}" and
-    // "{fixture}" stand for paths; the tool runs in {dir}.
+    // "{dir}", "{lattice}", "{cellular}", "{rotating}", "{no_table}",
+    // "{fixture}" and "{plugins}" (their folder) stand for paths; the tool
+    // runs in {dir}.
     std::vector<std::string> args;
     const char* says;
 };
@@ -29,6 +30,7 @@ std::string expand(std::string arg, const ScratchDir& dir) {
         {"{fixture}", slot_writes_path()},
         {"{cellular}", plugin_path("featureops")},
         {"{rotating}", plugin_path("swirlops")},
+        {"{plugins}", std::filesystem::path(plugin_path("latticeops")).parent_path().string()},
     };
     for (const auto& [name, value] : names) {
         for (size_t at; (at = arg.find(name)) != std::string::npos;) arg.replace(at, name.size(), value);
@@ -52,20 +54,20 @@ const Mistake kMistakes[] = {
     {{"call", "{dir}/missing.so", "float improvednoise(float)", "1"}, "cannot open"},
     // A name without a slash is a plug-in in the folder beside the tool only.
     {{"list", "nosuch"},
-     "no plug-in 'nosuch': looked in '" SHADEOPS_PLUGIN_DIR "', found featureops.so, latticeops.so, swirlops.so, "
+     "no plug-in 'nosuch': looked in '{plugins}', found featureops.so, latticeops.so, swirlops.so, "
      "trigridops.so; name a file elsewhere by its path, such as ./nosuch.so"},
     {{"call", "notes.so", "float improvednoise(float)", "1"}, "no plug-in 'notes.so': looked in"},
     {{"gallery", "-o", "{dir}/g", "{no_table}"}, "exports no *_shadeops table"},
     // The call.
     {{"call", "{lattice}", "color improvednoise(point, point)", "1"},
-     "no row of '" SHADEOPS_PLUGIN_DIR "/latticeops.so' matches color improvednoise(point, point); rows: float "
+     "no row of '{lattice}' matches color improvednoise(point, point); rows: float "
      "improvednoise(float); float improvednoise(float, float);"},
     {{"call", "{lattice}", "float simplexnoise(float)", "1"}, "offers the family 'improvednoise', not 'simplexnoise'"},
     {{"call", "{lattice}", "float improvednoise(", "1"}, "prototype \"float improvednoise(\": missing argument type"},
     {{"call", "{lattice}"}, "call needs a call such as"},
     {{"call"}, "call needs a plug-in"},
     {{"call", "{lattice}", "f_nosuch", "1"},
-     "'f_nosuch' is no entry point of '" SHADEOPS_PLUGIN_DIR "/latticeops.so'; its entry points: f_inoiseF, "
+     "'f_nosuch' is no entry point of '{lattice}'; its entry points: f_inoiseF, "
      "f_inoiseFF, f_inoiseP, f_inoisePF, v_inoiseF, v_inoiseFF, v_inoiseP, v_inoisePF"},
     {{"render", "{lattice}", "float f_inoiseP (float)", "-o", "{dir}/out.png"},
      "offers the family 'improvednoise', not 'f_inoiseP'"},

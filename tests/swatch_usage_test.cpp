@@ -152,7 +152,7 @@ TEST(SwatchUsage, PluginNamesMeanTheFolderBesideTheToolAndPathsMeanFiles) {
     for (const std::string name : {"latticeops", "latticeops.so"}) {
         const Outcome run = swatch_in(dir.path(), {"list", name});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out.rfind(SHADEOPS_PLUGIN_DIR "/latticeops.so: family improvednoise", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.rfind(plugin_path("latticeops") + ": family improvednoise", 0), 0u) << run.out;
     }
     const Outcome local = swatch_in(dir.path(), {"list", "./latticeops.so"});
     EXPECT_EQ(local.status, 2);
