@@ -76,12 +76,7 @@ class SwatchKnownValue : public testing::TestWithParam<KnownCall> {};
 
 TEST_P(SwatchKnownValue, PrintsIt) {
     const KnownCall& k = GetParam();
-    std::string path = slot_writes_path();
-    if (*k.plugin) {
-        const auto names = plugin_names();
-        if (std::find(names.begin(), names.end(), k.plugin) == names.end()) GTEST_SKIP() << k.plugin << " is not built";
-        path = plugin_path(k.plugin);
-    }
+    const std::string path = *k.plugin ? plugin_path(k.plugin) : slot_writes_path();
     std::vector<std::string> args = {"call", path, k.call};
     args.insert(args.end(), k.values.begin(), k.values.end());
     const Outcome run = swatch(args);
@@ -117,36 +112,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The values the cellular and rotating-gradient families give at the origin.
 TEST(SwatchCall, OriginOfTheFamiliesThatWriteArguments) {
-    const auto names = plugin_names();
-    const auto built = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
-    if (!built("featureops") && !built("swirlops")) GTEST_SKIP() << "neither featureops nor swirlops is built";
-    if (built("featureops")) {
-        const Outcome run = swatch({"call", plugin_path("featureops"), "void cellularnoise(point, float, float, float)", "0", "0", "0"});
+    const Outcome cellular = swatch({"call", plugin_path("featureops"), "void cellularnoise(point, float, float, float)", "0", "0", "0"});
+    ASSERT_EQ(cellular.status, 0) << cellular.err;
+    const auto ids = printed_slots(cellular.out);
+    ASSERT_EQ(ids.count(4), 1u) << cellular.out;
+    const float id = ids.at(4)[0];
+    EXPECT_EQ(id, std::floor(id));
+    EXPECT_GE(id, 0.0f);
+    EXPECT_NE(cellular.out.find("id (slot 4): "), std::string::npos) << cellular.out;
+
+    // The derivative at the origin is 2.5 times the rotated gradient (1, 0).
+    const struct {
+        const char* angle;
+        float dx, dy;
+    } angles[] = {{"0", 2.5f, 0.0f}, {"1.57079637", 0.0f, 2.5f}};
+    for (const auto& a : angles) {
+        const Outcome run = swatch({"call", plugin_path("swirlops"), "float srdnoise(float, float, float, float, float)",
+                                    "0", "0", a.angle});
         ASSERT_EQ(run.status, 0) << run.err;
         const auto slots = printed_slots(run.out);
-        ASSERT_EQ(slots.count(4), 1u) << run.out;
-        const float id = slots.at(4)[0];
-        EXPECT_EQ(id, std::floor(id));
-        EXPECT_GE(id, 0.0f);
-        EXPECT_NE(run.out.find("id (slot 4): "), std::string::npos) << run.out;
-    }
-    if (built("swirlops")) {
-        // The derivative at the origin is 2.5 times the rotated gradient (1, 0).
-        const struct {
-            const char* angle;
-            float dx, dy;
-        } angles[] = {{"0", 2.5f, 0.0f}, {"1.57079637", 0.0f, 2.5f}};
-        for (const auto& a : angles) {
-            const Outcome run = swatch({"call", plugin_path("swirlops"), "float srdnoise(float, float, float, float, float)",
-                                        "0", "0", a.angle});
-            ASSERT_EQ(run.status, 0) << run.err;
-            const auto slots = printed_slots(run.out);
-            ASSERT_EQ(slots.size(), 3u) << run.out;
-            EXPECT_NEAR(slots.at(0)[0], 0.0f, 1e-7f);
-            EXPECT_NEAR(slots.at(4)[0], a.dx, 1e-4f) << a.angle;
-            EXPECT_NEAR(slots.at(5)[0], a.dy, 1e-4f) << a.angle;
-            EXPECT_NE(run.out.find("dx (slot 4): "), std::string::npos) << run.out;
-        }
+        ASSERT_EQ(slots.size(), 3u) << run.out;
+        EXPECT_NEAR(slots.at(0)[0], 0.0f, 1e-7f);
+        EXPECT_NEAR(slots.at(4)[0], a.dx, 1e-4f) << a.angle;
+        EXPECT_NEAR(slots.at(5)[0], a.dy, 1e-4f) << a.angle;
+        EXPECT_NE(run.out.find("dx (slot 4): "), std::string::npos) << run.out;
     }
 }
 
