@@ -16,6 +16,22 @@ namespace swatch {
 
 enum class FractalKind { Fbm, Turbulence, Ridged, Warp, Edges };
 
+// The options, for the help of call and render (a literal, so that it joins
+// theirs).
+#define SWATCH_FRACTAL_HELP                                                                  \
+    "fractal sums of the row, bit for bit as the shading-language header\n"                  \
+    "shadeops_fractal.h computes them:\n"                                                    \
+    "  --fractal KIND       fbm, turbulence, ridged or warp of float improvednoise(point)\n" \
+    "                       or float simplexnoise(point); fbm, turbulence or ridged of\n"    \
+    "                       float srdnoise(point, float); fbm of float cellularnoise(point);\n" \
+    "                       edges of void cellularnoise(point, float, float)\n"              \
+    "  --octaves N          octaves, fractional ones too (4)\n"                              \
+    "  --lacunarity L       frequency factor from one octave to the next (2)\n"              \
+    "  --gain G             amplitude factor from one octave to the next (0.5)\n"            \
+    "  --offset O           ridged: the value ridges are measured from (1)\n"                \
+    "  --amount A           warp: how far the point is displaced (0.5)\n"                    \
+    "  --width W            the filter width of the _filtered forms (none: unfiltered)\n"
+
 // What "--fractal" and its parameters ask for.
 struct FractalOptions {
     std::optional<FractalKind> kind;  // empty: no fractal, the row itself
