@@ -90,7 +90,7 @@ Case float_case(const char* name, Batch batch, Scalar scalar) {
     c.name = name;
     c.batch = [batch](const Inputs& inputs, std::size_t first, std::size_t n, bool alias) {
         FloatOutputs out(1, n);
-        if (alias) std::memcpy(out[0], inputs.axis[0].data() + first, n * sizeof(float));
+        if (alias && n) std::memcpy(out[0], inputs.axis[0].data() + first, n * sizeof(float));
         float* x = alias ? out[0] : nullptr;
         const float* a[4];
         for (int k = 0; k < 4; ++k) a[k] = k == 0 ? in(inputs, 0, first, x) : inputs.axis[k].data() + first;
@@ -157,7 +157,7 @@ std::vector<Case> cases() {
         r2.name = derivatives ? "srdnoise2 with derivatives" : "srdnoise2";
         r2.batch = [derivatives](const Inputs& inputs, std::size_t first, std::size_t n, bool alias) {
             FloatOutputs out(derivatives ? 3 : 1, n);
-            if (alias) std::memcpy(out[0], inputs.axis[0].data() + first, n * sizeof(float));
+            if (alias && n) std::memcpy(out[0], inputs.axis[0].data() + first, n * sizeof(float));
             const float* x = in(inputs, 0, first, alias ? out[0] : nullptr);
             EXPECT_EQ(shadeops_srdnoise2(x, inputs.axis[1].data() + first, inputs.angle.data() + first, out[0],
                                          derivatives ? out[1] : nullptr, derivatives ? out[2] : nullptr, n),
@@ -175,7 +175,7 @@ std::vector<Case> cases() {
         r3.name = derivatives ? "srdnoise3 with derivatives" : "srdnoise3";
         r3.batch = [derivatives](const Inputs& inputs, std::size_t first, std::size_t n, bool alias) {
             FloatOutputs out(derivatives ? 4 : 1, n);
-            if (alias) std::memcpy(out[0], inputs.axis[0].data() + first, n * sizeof(float));
+            if (alias && n) std::memcpy(out[0], inputs.axis[0].data() + first, n * sizeof(float));
             const float* x = in(inputs, 0, first, alias ? out[0] : nullptr);
             EXPECT_EQ(shadeops_srdnoise3(x, inputs.axis[1].data() + first, inputs.axis[2].data() + first,
                                          inputs.angle.data() + first, out[0], derivatives ? out[1] : nullptr,
@@ -199,7 +199,7 @@ std::vector<Case> cases() {
         w.batch = [all](const Inputs& inputs, std::size_t first, std::size_t n, bool alias) {
             std::vector<double> f1(n), f2(n);
             std::vector<std::uint32_t> id(n);
-            if (alias) std::memcpy(f1.data(), inputs.position[0].data() + first, n * sizeof(double));
+            if (alias && n) std::memcpy(f1.data(), inputs.position[0].data() + first, n * sizeof(double));
             const double* x = alias ? f1.data() : inputs.position[0].data() + first;
             EXPECT_EQ(shadeops_worley(x, inputs.position[1].data() + first, inputs.position[2].data() + first,
                                       f1.data(), all ? f2.data() : nullptr, all ? id.data() : nullptr, n),
