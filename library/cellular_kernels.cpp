@@ -65,17 +65,17 @@ struct NearestTwo {
     }
 };
 
-// The points of the cubes at (cube + offset) where visit holds.
-HWY_INLINE void AddSamples(MD visit, const hn::Vec<DI32> (&cube)[3], const VD (&cube_d)[3],
-                           const VD (&scaled)[3], NearestTwo& nearest) {
+// The points of the cubes whose seeds are given, at cube_d, where visit
+// holds. The point counts are read lane by lane: a gather of a few lanes is
+// slower.
+HWY_INLINE void AddSamples(MD visit, VU32 seed, const VD (&cube_d)[3], const VD (&scaled)[3], NearestTwo& nearest) {
     const DD dd;
     const DU32 du;
-    VU32 seed = hn::Zero(du);
-    for (int a = 0; a < 3; ++a) {
-        seed = hn::Add(seed, hn::Mul(hn::Set(du, cellular::kSeedMultipliers[a]), hn::BitCast(du, cube[a])));
-    }
-    const hn::Vec<DI32> count_index = hn::BitCast(DI32(), hn::ShiftRight<24>(seed));
-    const VD count = hn::PromoteTo(dd, hn::GatherIndex(DI32(), batch_tables::tables.point_count, count_index));
+    HWY_ALIGN std::uint32_t seeds[hn::MaxLanes(DU32())];
+    HWY_ALIGN double counts[hn::MaxLanes(DD())];
+    hn::Store(seed, du, seeds);
+    for (std::size_t l = 0; l < hn::Lanes(dd); ++l) counts[l] = batch_tables::tables.point_count[seeds[l] >> 24];
+    const VD count = hn::Load(dd, counts);
     for (int m = 0; m < cellular::kMaxPoints; ++m) {
         const MD taken = hn::And(visit, hn::Lt(hn::Set(dd, static_cast<double>(m)), count));
         if (hn::AllFalse(dd, taken)) break;
@@ -118,6 +118,14 @@ HWY_INLINE void WorleyLanes(VD px, VD py, VD pz, VD& f1, VD& f2, VD& id) {
         term[a][2] = hn::Mul(g, g);
     }
 
+    // The seed of the central cube; a neighbour's differs by its offsets
+    // times the multipliers, modulo 2^32 as the seed itself.
+    const DU32 du;
+    VU32 seed = hn::Zero(du);
+    for (int a = 0; a < 3; ++a) {
+        seed = hn::Add(seed, hn::Mul(hn::Set(du, cellular::kSeedMultipliers[a]), hn::BitCast(du, cube[a])));
+    }
+
     NearestTwo nearest;
     nearest.d2[0] = nearest.d2[1] = hn::Set(dd, cellular::kUnfilled);
     nearest.id[0] = nearest.id[1] = hn::Zero(dd);
@@ -126,13 +134,13 @@ HWY_INLINE void WorleyLanes(VD px, VD py, VD pz, VD& f1, VD& f2, VD& id) {
         const MD visit = hn::And(finite, hn::Gt(nearest.d2[1], threshold));
         if (hn::AllFalse(dd, visit)) continue;
         const int step[3] = {n.dx, n.dy, n.dz};
-        hn::Vec<DI32> neighbour[3];
+        std::uint32_t seed_step = 0;
         VD neighbour_d[3];
         for (int a = 0; a < 3; ++a) {
-            neighbour[a] = hn::Add(cube[a], hn::Set(di, step[a]));
+            seed_step += cellular::kSeedMultipliers[a] * static_cast<std::uint32_t>(step[a]);
             neighbour_d[a] = hn::Add(cube_d[a], hn::Set(dd, static_cast<double>(step[a])));
         }
-        AddSamples(visit, neighbour, neighbour_d, scaled, nearest);
+        AddSamples(visit, hn::Add(seed, hn::Set(du, seed_step)), neighbour_d, scaled, nearest);
     }
 
     const VD nan = hn::Set(dd, std::numeric_limits<double>::quiet_NaN());
