@@ -173,11 +173,13 @@ HWY_INLINE VF Fade(VF t) {
 // a + t * (b - a)
 HWY_INLINE VF Lerp(VF t, VF a, VF b) { return hn::Add(a, hn::Mul(t, hn::Sub(b, a))); }
 
-// v negated where bit Bit of h is set: a flip of the sign bit.
+// v negated where bit Bit of h is set: a flip of the sign bit, that bit
+// shifted into it.
 template <int Bit>
 HWY_INLINE VF NegateIfBit(VF v, VI h) {
     const DU du;
-    const auto flip = hn::ShiftLeft<31>(hn::ShiftRight<Bit>(hn::BitCast(du, h)));
+    auto flip = hn::ShiftLeft<31 - Bit>(hn::BitCast(du, h));
+    if constexpr (Bit > 0) flip = hn::And(flip, hn::Set(du, 0x80000000u));
     return hn::BitCast(DF(), hn::Xor(hn::BitCast(du, v), flip));
 }
 
