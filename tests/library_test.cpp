@@ -238,7 +238,9 @@ std::vector<Case> cases() {
 TEST(Batch, EqualsTheScalarFunctionsOnEveryPath) {
     constexpr std::size_t kLongest = 3001;
     const Inputs inputs = make_inputs(kLongest + 1);
-    const std::size_t lengths[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, kLongest};
+    // Around the widths of a vector and of a group of four vectors, in 64-bit
+    // and 32-bit lanes.
+    const std::size_t lengths[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, kLongest};
     for (int p = 0; p < batch::path_count(); ++p) {
         batch::take_path(p);
         for (const Case& c : cases()) {
