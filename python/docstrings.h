@@ -78,8 +78,9 @@ constexpr const char* kWorley =
     "\n"
     "Returns F1 alone, or a tuple of what was asked: (F1, F2), (F1, ids) or\n"
     "(F1, F2, ids), ids as uint32. Coordinates are converted to float64.\n"
-    "A position with a NaN or infinite coordinate, or one beyond about 5.39e9\n"
-    "units, gives NaN distances and identifier 0.\n"
+    "A position with a NaN or infinite coordinate gives NaN distances and\n"
+    "identifier 0; one beyond about 5.39e9 units gives finite values that carry\n"
+    "no pattern.\n"
     "Arguments broadcast together; the results have the broadcast shape, numpy\n"
     "scalars when every argument is a scalar.";
 

@@ -35,9 +35,19 @@ std::string shape_text(const py::array& a) {
   return text + ")";
 }
 
+// numpy keeps Python ints beyond 64 bits as objects; they are numbers all
+// the same, converted as float() converts them.
+bool only_python_ints(const py::array& a) {
+  for (const py::handle item : a.attr("flat")) {
+    if (!PyLong_Check(item.ptr())) return false;
+  }
+  return a.size() > 0;
+}
+
 // The argument as a numpy array of real numbers, or TypeError naming it.
 py::array real_array(const char* fn, const char* name, const py::object& value) {
   py::array a = py::module_::import("numpy").attr("asarray")(value);
+  if (a.dtype().kind() == 'O' && only_python_ints(a)) a = a.attr("astype")("float64");
   const char kind = a.dtype().kind();
   if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f') {
     throw py::type_error(std::string(fn) + ": " + name + " must be real numbers, not " +
@@ -164,7 +174,7 @@ std::array<int, N> periods(const char* fn, const py::object& period) {
     if (overflow == 0 && p == -1 && PyErr_Occurred()) throw py::error_already_set();
     if (overflow != 0 || p < 1 || p > INT_MAX) {
       throw py::value_error(std::string(fn) + ": the period of " + kAxes[i] + " must be 1 to " +
-                            std::to_string(INT_MAX) + ", not " + std::string(py::str(value)));
+                            std::to_string(INT_MAX) + ", not " + std::string(py::repr(value)));
     }
     result[i] = static_cast<int>(p);
   }
