@@ -5,9 +5,12 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,14 +124,14 @@ Batch<T, N> prepare(const char* fn, const std::array<const char*, N>& names,
   return b;
 }
 
-template <typename T, typename Shape>
-py::array_t<T> output(const Shape& b) {
+template <typename T, typename Prepared>
+py::array_t<T> output(const Prepared& b) {
   return py::array_t<T>(b.shape);
 }
 
 // A 0-d result becomes a numpy scalar, as numpy's own functions return.
-template <typename Shape>
-py::object result(const Shape& b, const py::array& out) {
+template <typename Prepared>
+py::object result(const Prepared& b, const py::array& out) {
   if (b.scalar) return out.attr("__getitem__")(py::tuple());
   return out;
 }
@@ -153,7 +156,7 @@ std::array<int, N> periods(const char* fn, const py::object& period) {
     const py::sequence seq = period;
     if (seq.size() != N) {
       throw py::value_error(std::string(fn) + ": period needs " + std::to_string(N) +
-                            (N == 1 ? " entry" : " entries, one per axis,") + " not " +
+                            (N == 1 ? " entry," : " entries, one per axis,") + " not " +
                             std::to_string(seq.size()));
     }
     for (std::size_t i = 0; i < N; ++i) items[i] = seq[i];
