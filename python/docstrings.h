@@ -15,17 +15,17 @@ constexpr const char* kModule =
     "rounding to nearest. The interpreter's lock is released while the library\n"
     "computes, so calls from several threads run at once.";
 
-#define SHADEOPS_ARGS_NOTE                                                                        \
-  "Arguments broadcast together; the result is float32 of the broadcast shape, a\n"               \
-  "numpy scalar when every argument is a scalar.\n"                                               \
-  "A NaN coordinate gives NaN. An infinite coordinate, or one of magnitude 2**31\n"               \
+#define SHADEOPS_ARGS_NOTE                                                                         \
+  "Arguments broadcast together; the result is float32 of the broadcast shape, a\n"                \
+  "numpy scalar when every argument is a scalar.\n"                                                \
+  "A NaN coordinate gives NaN. An infinite coordinate, or one of magnitude 2**31\n"                \
   "or more, gives a finite value that carries no pattern.\n"
 
-#define SHADEOPS_GRADIENT(dims, example, low, high)                                               \
-  "Classic gradient noise in " dims ", signed, not remapped.\n"                                   \
-  "\n"                                                                                            \
-  "Zero wherever every coordinate is an integer; smooth in between. Values\n"                     \
-  "lie in about " low " to " high ". " example "\n"                                               \
+#define SHADEOPS_GRADIENT(dims, example, low, high)                                                \
+  "Classic gradient noise in " dims ", signed, not remapped.\n"                                    \
+  "\n"                                                                                             \
+  "Zero wherever every coordinate is an integer; smooth in between. Values\n"                      \
+  "lie in about " low " to " high ". " example "\n"                                                \
   "\n" SHADEOPS_ARGS_NOTE
 
 constexpr const char* kNoise1 =
@@ -37,29 +37,29 @@ constexpr const char* kNoise3 = SHADEOPS_GRADIENT(
 constexpr const char* kNoise4 = SHADEOPS_GRADIENT(
     "four dimensions", "noise4(0.5, 0.5, 0.5, 0.5) == 0.87 * 0.375.", "-1.07", "1.07");
 
-#define SHADEOPS_PERIODIC(dims, dims_word)                                                        \
-  "Classic gradient noise in " dims " that tiles: the noise of noise" dims_word " with\n"         \
-  "the lattice cells wrapped by a period per axis.\n"                                             \
-  "\n"                                                                                            \
-  "period is an int for every axis or a tuple of one int per axis, each 1 to\n"                   \
-  "2**31 - 1 (ValueError otherwise, TypeError for a non-integer). Over\n"                         \
-  "non-negative coordinates the pattern repeats every period units along\n"                       \
-  "each axis, for periods up to 256; a period that is a multiple of 256 gives\n"                  \
-  "noise" dims_word " itself. Negative cells repeat among themselves but do not\n"                \
-  "continue the tile of the non-negative ones unless the period is 256.\n"                        \
-  "Values lie in the range of noise" dims_word ".\n"                                              \
+#define SHADEOPS_PERIODIC(dims, dims_word, low, high)                                              \
+  "Classic gradient noise in " dims " that tiles: the noise of noise" dims_word " with\n"          \
+  "the lattice cells wrapped by a period per axis.\n"                                              \
+  "\n"                                                                                             \
+  "period is an int for every axis or a tuple of one int per axis, each 1 to\n"                    \
+  "2**31 - 1 (ValueError otherwise, TypeError for a non-integer). Over\n"                          \
+  "non-negative coordinates the pattern repeats every period units along\n"                        \
+  "each axis, for periods up to 256; a period that is a multiple of 256 gives\n"                   \
+  "noise" dims_word " itself. Negative cells repeat among themselves but do not\n"                 \
+  "continue the tile of the non-negative ones unless the period is 256.\n"                         \
+  "Values lie in about " low " to " high ", as those of noise" dims_word ".\n"                     \
   "\n" SHADEOPS_ARGS_NOTE
 
-constexpr const char* kPnoise1 = SHADEOPS_PERIODIC("one dimension", "1");
-constexpr const char* kPnoise2 = SHADEOPS_PERIODIC("two dimensions", "2");
-constexpr const char* kPnoise3 = SHADEOPS_PERIODIC("three dimensions", "3");
-constexpr const char* kPnoise4 = SHADEOPS_PERIODIC("four dimensions", "4");
+constexpr const char* kPnoise1 = SHADEOPS_PERIODIC("one dimension", "1", "-0.75", "0.75");
+constexpr const char* kPnoise2 = SHADEOPS_PERIODIC("two dimensions", "2", "-0.77", "0.77");
+constexpr const char* kPnoise3 = SHADEOPS_PERIODIC("three dimensions", "3", "-0.94", "0.94");
+constexpr const char* kPnoise4 = SHADEOPS_PERIODIC("four dimensions", "4", "-1.07", "1.07");
 
-#define SHADEOPS_SIMPLEX(dims, low, high)                                                         \
-  "Simplex noise in " dims ", signed, not remapped.\n"                                            \
-  "\n"                                                                                            \
-  "The sum of one radially limited contribution per corner of the simplex\n"                      \
-  "that holds the point. Values lie in about " low " to " high ".\n"                              \
+#define SHADEOPS_SIMPLEX(dims, low, high)                                                          \
+  "Simplex noise in " dims ", signed, not remapped.\n"                                             \
+  "\n"                                                                                             \
+  "The sum of one radially limited contribution per corner of the simplex\n"                       \
+  "that holds the point. Values lie in about " low " to " high ".\n"                               \
   "\n" SHADEOPS_ARGS_NOTE
 
 constexpr const char* kSnoise1 = SHADEOPS_SIMPLEX("one dimension", "-0.64", "0.64");

@@ -1,6 +1,9 @@
 """The module's results against the library's own batch functions, bit for
 bit, and the numpy conventions: broadcasting, conversion, strided input,
-scalars."""
+scalars; the stubs and docstrings."""
+
+import ast
+import os
 
 import numpy as np
 import pytest
@@ -150,3 +153,13 @@ def test_versions_come_from_the_library(clib):
     assert shadeops.__version__ == clib.shadeops_version().decode()
     assert shadeops.results_version == clib.shadeops_results_version()
     assert isinstance(shadeops.results_version, int)
+
+
+def test_every_function_has_its_stub_and_a_docstring_with_range_and_nan():
+    stubs = os.path.join(os.path.dirname(shadeops.__file__), "__init__.pyi")
+    declared = {node.name for node in ast.walk(ast.parse(open(stubs).read()))
+                if isinstance(node, ast.FunctionDef)}
+    assert declared == set(shadeops.__all__) - {"results_version"}
+    for name in declared:
+        doc = getattr(shadeops, name).__doc__
+        assert "about" in doc and "NaN" in doc, name
