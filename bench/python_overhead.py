@@ -4,8 +4,12 @@ sample of each function called from Python, and of the same C function
 called directly (through ctypes, into an output allocated once) on the same
 arrays, with stb_perlin_noise3 over the same points as the yardstick.
 
-Calls are interleaved, so that every function meets the same moments of
-other load; each figure is the median of the repetitions.
+Each function's Python and C calls alternate, repeated in one block, as a
+loop over one function runs; --interleave goes round all functions instead,
+so that each Python call's output lands in memory another function's larger
+outputs left behind, which the allocator may have handed back to the
+system: the first touch of those pages (the faults column) is then part of
+the Python call. Each figure is the median of the repetitions.
 
     PYTHONPATH=build/bench/python python3 bench/python_overhead.py \\
         --library build/bench/lib/libshadeops.so --stb build/bench/bench/stb_perlin_batch.so --cpu 2
@@ -30,6 +34,7 @@ def main():
     parser.add_argument("--cpu", type=int, help="pin to this CPU")
     parser.add_argument("--log2n", type=int, default=20, help="2^K points per call (default 20)")
     parser.add_argument("--repeats", type=int, default=15, help="timed calls of each (default 15)")
+    parser.add_argument("--interleave", action="store_true", help="go round all functions in each repetition")
     args = parser.parse_args()
     if args.cpu is not None:
         os.sched_setaffinity(0, {args.cpu})
@@ -86,15 +91,25 @@ def main():
         assert c_call() == 0
     times = {label: ([], [], []) for label, _, _ in cases}
     stb_times = []
-    for _ in range(args.repeats):
+
+    def measure(label, py_call, c_call):
+        times[label][0].append(timed(py_call, times[label][2]))
+        times[label][1].append(timed(c_call))
         if stb:
             stb_times.append(timed(stb))
-        for label, py_call, c_call in cases:
-            times[label][0].append(timed(py_call, times[label][2]))
-            times[label][1].append(timed(c_call))
+
+    if args.interleave:
+        for _ in range(args.repeats):
+            for case_ in cases:
+                measure(*case_)
+    else:
+        for case_ in cases:
+            for _ in range(args.repeats):
+                measure(*case_)
 
     stb_ns = statistics.median(stb_times) if stb else None
     print(f"2^{args.log2n} points per call, median of {args.repeats}"
+          + (", round all functions" if args.interleave else ", one function at a time")
           + (f"; stb_perlin_noise3 {stb_ns:.2f} ns per point" if stb else ""))
     # faults: the page faults of a Python call, the first touch of output
     # memory that the allocator had handed back to the system.
