@@ -54,8 +54,10 @@ Plan make_plan(const Binding& binding, const RenderSettings& settings) {
 
 // Renders rows taken from next until none is left: one frame per thread,
 // since a frame is one call's storage.
-void sample_rows(const Binding& binding, const RenderSettings& settings, const Plan& plan, Samples& samples,
-                 std::atomic<int>& next, std::atomic<int>& finished) {
+void sample_rows(const Binding& binding, const RenderSettings& settings, const Plan& plan, const Fractal* sum,
+                 Samples& samples, std::atomic<int>& next, std::atomic<int>& finished) {
+    std::optional<Fractal::Sampler> fractal;
+    if (sum) fractal.emplace(*sum);
     host::Frame frame(binding.prototype());
     for (const Input& in : binding.inputs()) frame.slot(in.slot)[in.component] = 0;
     for (const auto& [in, value] : plan.fixed) frame.slot(in->slot)[in->component] = value;
@@ -73,6 +75,10 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
         for (int i = 0; i < samples.width; ++i) {
             if (x) *x = coordinate(settings.origin_x, i, settings.scale);
             if (y) *y = row_y;
+            if (fractal) {
+                *out++ = fractal->at(frame);
+                continue;
+            }
             entry(nullptr, argc, argv);
             for (const float* single : read_back) *out++ = *single;
         }
@@ -82,14 +88,17 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
 
 Samples sample(const Binding& binding, const RenderSettings& settings, int height, const std::string& label) {
     const Plan plan = make_plan(binding, settings);
-    Samples samples{settings.size.width, height, static_cast<int>(plan.singles.size()), {}};
+    std::optional<Fractal> sum;
+    if (settings.fractal.kind) sum.emplace(binding, settings.fractal);
+    const int channels = sum ? 1 : static_cast<int>(plan.singles.size());
+    Samples samples{settings.size.width, height, channels, {}};
     samples.values.resize(size_t(samples.width) * samples.height * samples.channels);
 
     std::atomic<int> next{0}, finished{0};
     const int threads = std::min(settings.threads, height);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&] { sample_rows(binding, settings, plan, samples, next, finished); });
+        workers.emplace_back([&] { sample_rows(binding, settings, plan, sum ? &*sum : nullptr, samples, next, finished); });
     }
     Progress progress(label);
     if (progress.shown()) {
@@ -100,6 +109,19 @@ Samples sample(const Binding& binding, const RenderSettings& settings, int heigh
     }
     for (std::thread& w : workers) w.join();
     return samples;
+}
+
+// A fractal sum is one value per pixel, drawn as a value or a graph; the
+// width "pixel" becomes the pixel step.
+void resolve_fractal(const Binding& binding, RenderSettings& settings) {
+    if (settings.look != Look::Value && settings.look != Look::Graph) {
+        throw host::Error("--fractal draws one value per pixel: the look value or graph, not " +
+                          std::string(look_name(settings.look)));
+    }
+    if (!settings.outputs.empty()) throw host::Error("--output chooses among a row's own slots; --fractal draws its sum");
+    if (settings.fractal.pixel_width) settings.fractal.width = settings.scale;
+    const Fractal sum(binding, settings.fractal);
+    settings.outputs = {binding.outputs().front()};
 }
 
 }  // namespace
@@ -160,6 +182,7 @@ std::optional<Range> default_range(const Binding& binding, int slot) {
 
 void resolve(const Binding& binding, RenderSettings& settings) {
     const Look look = settings.look;
+    if (settings.fractal.kind) resolve_fractal(binding, settings);
     if (settings.outputs.empty()) settings.outputs = default_outputs(binding, look);
     for (const int s : settings.outputs) {
         if (!binding.writes(s)) binding.output_slot(std::to_string(s));
@@ -210,6 +233,7 @@ std::string describe(const Binding& binding, const RenderSettings& settings, con
         shown += (shown.empty() ? "" : ", ") + label;
     }
     if (settings.raw_values) shown = "float channels " + shown;
+    if (settings.fractal.kind) shown = Fractal(binding, settings.fractal).describe() + (settings.raw_values ? ", float channel Y" : "");
     char text[64];
     switch (settings.look) {
     case Look::Ids:
@@ -266,7 +290,7 @@ Image render(const Binding& binding, const RenderSettings& settings, const std::
         break;
     }
     image.range = range;
-    if (settings.raw_values) image.names = channel_names(binding, settings.outputs);
+    if (settings.raw_values) image.names = settings.fractal.kind ? std::vector<std::string>{"Y"} : channel_names(binding, settings.outputs);
     return image;
 }
 

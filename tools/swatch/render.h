@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "binding.h"
+#include "fractal.h"
 #include "options.h"
 
 namespace swatch {
@@ -45,6 +46,9 @@ struct RenderSettings {
     bool raw_values = false;
     // 0 renders on every core.
     int threads = 0;
+    // A fractal sum of the row instead of the row itself, drawn as a value
+    // or a graph.
+    FractalOptions fractal;
 };
 
 // Pixels, channels interleaved: 1 for grey, 3 for RGB. Mapped values lie in
