@@ -67,6 +67,19 @@ HWY_INLINE std::size_t WholeVectors(D d, std::size_t n, Kernel kernel) {
 HWY_INLINE MF AsFloatMask(hn::Mask<DI> m) { return hn::RebindMask(DF(), m); }
 HWY_INLINE hn::Mask<DI> AsIntMask(MF m) { return hn::RebindMask(DI(), m); }
 
+// The truncation toward zero of lanes of magnitude below 2^31. Highway's
+// ConvertTo also mends lanes that overflow, which none of these does; on x86
+// the bare instruction gives the same bits without those extra steps.
+HWY_INLINE VI TruncateInRange(VF v) {
+#if HWY_TARGET == HWY_AVX2
+    return VI{_mm256_cvttps_epi32(v.raw)};
+#elif HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
+    return VI{_mm_cvttps_epi32(v.raw)};
+#else
+    return hn::ConvertTo(DI(), v);
+#endif
+}
+
 // The cell and offset of the lattice floor (lattice/lattice_cell.h): the
 // floor of a NaN-free copy, the offset from a copy that keeps NaN; a
 // coordinate of magnitude 2^31 or more is placed on cell 0 above zero and
@@ -82,7 +95,7 @@ HWY_INLINE Cells LatticeCells(VF c) {
     const VF limit = hn::Set(df, 0x1p31f);
     const VF floored = hn::IfThenElseZero(hn::Lt(magnitude, limit), c);
     const VF held = hn::IfThenElseZero(hn::Not(hn::Ge(magnitude, limit)), c);
-    const VI truncated = hn::ConvertTo(di, floored);
+    const VI truncated = TruncateInRange(floored);
     const MF below = hn::Le(c, hn::Zero(df));
     // A true mask is -1 in every lane, so adding it subtracts one.
     const VI index = hn::Add(truncated, hn::VecFromMask(di, AsIntMask(below)));
@@ -219,6 +232,11 @@ HWY_INLINE VF Grad4(VI hash, VF x, VF y, VF z, VF t) {
     const VF uv = hn::Add(NegateIfBit<0>(u, h), NegateIfBit<1>(v, h));
     return hn::Add(uv, NegateIfBit<2>(w, h));
 }
+
+// The gradient of an offset of two to four axes.
+HWY_INLINE VF Gradient(VI hash, const VF (&d)[2]) { return Grad2(hash, d[0], d[1]); }
+HWY_INLINE VF Gradient(VI hash, const VF (&d)[3]) { return Grad3(hash, d[0], d[1], d[2]); }
+HWY_INLINE VF Gradient(VI hash, const VF (&d)[4]) { return Grad4(hash, d[0], d[1], d[2], d[3]); }
 
 // f applied to each lane widened to double, the result rounded to single:
 // an expression the cores form in double between two held singles.

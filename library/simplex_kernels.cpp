@@ -34,10 +34,6 @@ HWY_INLINE VF Snoise1Lanes(VF x) {
     return hn::Mul(sum, hn::Set(DF(), 0.25f));
 }
 
-HWY_INLINE VF Gradient(VI hash, const VF (&d)[2]) { return Grad2(hash, d[0], d[1]); }
-HWY_INLINE VF Gradient(VI hash, const VF (&d)[3]) { return Grad3(hash, d[0], d[1], d[2]); }
-HWY_INLINE VF Gradient(VI hash, const VF (&d)[4]) { return Grad4(hash, d[0], d[1], d[2], d[3]); }
-
 // The contributions of corners 0 to N added in order, times the output
 // scale; a corner beyond the falloff radius adds +0.
 template <int N>
