@@ -64,48 +64,48 @@ HWY_INLINE VF Noise1Lanes(VF px, Wrap wx) {
 }
 
 // The lanes of a group of kGroup vectors, vector k at k * Lanes. A group's
-// axes and corner hashes are held in memory between the byte lookups and the
-// blends: as vectors they would not fit in registers.
+// offsets, fade weights and corner hashes are held in memory between the byte
+// lookups and the blends: as vectors they would not fit in registers. The
+// cells stay in registers: bytes stored in pieces and loaded whole would wait
+// for the stores to complete.
 constexpr std::size_t kGroupLanes = kGroup * hn::MaxLanes(DF());
 using D8Quarter = hn::Rebind<std::uint8_t, DF>;
 
-// One axis of a group: the i0-side offsets, the fade weights, and the cells
-// of both sides in bytes.
+// One axis of a group: the i0-side offsets and the fade weights.
 struct AxisGroup {
     HWY_ALIGN float offset[kGroupLanes];
     HWY_ALIGN float fade[kGroupLanes];
-    HWY_ALIGN std::uint8_t cell[2][kGroupLanes];
 };
 
 template <class Wrap>
-HWY_INLINE void MakeAxisGroup(const float* c, Wrap wrap, AxisGroup& g) {
+HWY_INLINE void MakeAxisGroup(const float* c, Wrap wrap, AxisGroup& g, V8 (&cell)[2]) {
     const DF df;
-    const D8Quarter dq;
     const std::size_t lanes = hn::Lanes(df);
+    VI cells[2][kGroup];
     for (int k = 0; k < kGroup; ++k) {
         const Axis a = MakeAxis(hn::LoadU(df, c + k * lanes), wrap);
         hn::Store(a.offset[0], df, g.offset + k * lanes);
         hn::Store(a.fade, df, g.fade + k * lanes);
-        for (int s = 0; s < 2; ++s) hn::StoreU(hn::DemoteTo(dq, a.cell[s]), dq, g.cell[s] + k * lanes);
+        for (int s = 0; s < 2; ++s) cells[s][k] = a.cell[s];
     }
+    for (int s = 0; s < 2; ++s) cell[s] = PackBytes(cells[s]);
 }
 
 // The hashes of the 2^N corners of a group in bytes, corner sum over a of
 // side(a) << (N - 1 - a): perm[x cell + perm[y cell + ...]], the last axis
 // innermost. Axis A takes both sides of the hash inner of the axes after it.
 template <int N, int A>
-HWY_INLINE void CornerHashes(const AxisGroup (&axes)[N], V8 inner, int corner,
+HWY_INLINE void CornerHashes(const V8 (&cell)[N][2], V8 inner, int corner,
                              std::uint8_t (&hash)[1 << N][kGroupLanes]) {
-    const D8 d8;
     for (int s = 0; s < 2; ++s) {
-        V8 index = hn::Load(d8, axes[A].cell[s]);
+        V8 index = cell[A][s];
         if constexpr (A < N - 1) index = hn::Add(index, inner);
         const V8 h = PermBytes(index);
         const int next = corner | (s << (N - 1 - A));
         if constexpr (A == 0) {
-            hn::Store(h, d8, hash[next]);
+            hn::Store(h, D8(), hash[next]);
         } else {
-            CornerHashes<N, A - 1>(axes, h, next, hash);
+            CornerHashes<N, A - 1>(cell, h, next, hash);
         }
     }
 }
@@ -120,9 +120,10 @@ HWY_INLINE void NoiseGroup(const float* const (&p)[N], std::size_t i, float* out
     const D8Quarter dq;
     const std::size_t lanes = hn::Lanes(df);
     AxisGroup axes[N];
-    for (int a = 0; a < N; ++a) MakeAxisGroup(p[a] + i, wrap[a], axes[a]);
+    V8 cell[N][2];
+    for (int a = 0; a < N; ++a) MakeAxisGroup(p[a] + i, wrap[a], axes[a], cell[a]);
     HWY_ALIGN std::uint8_t hash[1 << N][kGroupLanes];
-    CornerHashes<N, N - 1>(axes, hn::Zero(D8()), 0, hash);
+    CornerHashes<N, N - 1>(cell, hn::Zero(D8()), 0, hash);
     for (int k = 0; k < kGroup; ++k) {
         const std::size_t at = k * lanes;
         VF offset[N][2], fade[N];
