@@ -116,6 +116,11 @@ using D8 = hn::Repartition<std::uint8_t, DF>;
 using V8 = hn::Vec<D8>;
 constexpr int kGroup = 4;
 
+// The lanes of a group, vector k at k * Lanes, and a quarter of a vector of
+// bytes: one vector's lanes.
+constexpr std::size_t kGroupLanes = kGroup * hn::MaxLanes(DF());
+using D8Quarter = hn::Rebind<std::uint8_t, DF>;
+
 // Applies kernel(i) to every whole group of kGroup vectors of an n-element
 // array and returns where the remainder, left to the scalar loops, starts.
 template <class Kernel>

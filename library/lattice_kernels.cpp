@@ -63,14 +63,10 @@ HWY_INLINE VF Noise1Lanes(VF px, Wrap wx) {
     return hn::Mul(hn::Set(DF(), lattice::gradient_noise::kScale<1>), Lerp(x.fade, g0, g1));
 }
 
-// The lanes of a group of kGroup vectors, vector k at k * Lanes. A group's
-// offsets, fade weights and corner hashes are held in memory between the byte
-// lookups and the blends: as vectors they would not fit in registers. The
-// cells stay in registers: bytes stored in pieces and loaded whole would wait
-// for the stores to complete.
-constexpr std::size_t kGroupLanes = kGroup * hn::MaxLanes(DF());
-using D8Quarter = hn::Rebind<std::uint8_t, DF>;
-
+// A group's offsets, fade weights and corner hashes are held in memory
+// between the byte lookups and the blends: as vectors they would not fit in
+// registers. The cells stay in registers: bytes stored in pieces and loaded
+// whole would wait for the stores to complete.
 // One axis of a group: the i0-side offsets and the fade weights.
 struct AxisGroup {
     HWY_ALIGN float offset[kGroupLanes];

@@ -107,16 +107,14 @@ template <int D>
 HWY_INLINE void SrdnoiseGroup(const float* const (&p)[D], const float* angle, std::size_t i, float scale, float* out,
                               float* const (&d)[D]) {
     const DF df;
-    SimplexLanes<D> s[kGroup];
-    LocateGroup(p, i, s);
-    VI hash[D + 1][kGroup];
-    GroupHashes(s, hash);
+    SimplexGroup<D> g;
+    LocateGroup(p, i, g);
     for (int k = 0; k < kGroup; ++k) {
         const std::size_t at = i + k * hn::Lanes(df);
-        VI corner_hash[D + 1];
-        for (int m = 0; m <= D; ++m) corner_hash[m] = hash[m][k];
+        VI hash[D + 1];
+        const SimplexLanes<D> s = LanesOf(g, k, hash);
         VF derivative[D];
-        const VF v = SrdnoiseLanes(s[k], corner_hash, hn::LoadU(df, angle + at), scale, d[0] ? derivative : nullptr);
+        const VF v = SrdnoiseLanes(s, hash, hn::LoadU(df, angle + at), scale, d[0] ? derivative : nullptr);
         hn::StoreU(v, df, out + at);
         if (d[0]) {
             for (int a = 0; a < D; ++a) hn::StoreU(derivative[a], df, d[a] + at);

@@ -52,14 +52,12 @@ HWY_INLINE VF SnoiseLanes(const SimplexLanes<N>& s, const VI (&hash)[N + 1]) {
 
 template <int N>
 HWY_INLINE void SnoiseGroup(const float* const (&p)[N], std::size_t i, float* out) {
-    SimplexLanes<N> s[kGroup];
-    LocateGroup(p, i, s);
-    VI hash[N + 1][kGroup];
-    GroupHashes(s, hash);
+    SimplexGroup<N> g;
+    LocateGroup(p, i, g);
     for (int k = 0; k < kGroup; ++k) {
-        VI corner_hash[N + 1];
-        for (int m = 0; m <= N; ++m) corner_hash[m] = hash[m][k];
-        hn::StoreU(SnoiseLanes(s[k], corner_hash), DF(), out + i + k * hn::Lanes(DF()));
+        VI hash[N + 1];
+        const SimplexLanes<N> s = LanesOf(g, k, hash);
+        hn::StoreU(SnoiseLanes(s, hash), DF(), out + i + k * hn::Lanes(DF()));
     }
 }
 
