@@ -2,11 +2,11 @@
 // and the 2-D and 3-D noises with their analytic derivatives.
 #include "rotating/rotating.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "lattice/lanes.h"
 #include "lattice/simplex_cell.h"
+#include "rotating/sine_cosine.h"
 
 namespace rotating {
 namespace {
@@ -36,20 +36,9 @@ constexpr float grad3v[16][3] = {
     {1.0f, 0.0f, 1.0f},  {-1.0f, 0.0f, 1.0f}, {0.0f, 1.0f, -1.0f},  {0.0f, -1.0f, -1.0f},
 };
 
-// The angle's sine and cosine, taken once per call in double and each
-// rounded to single. The C library's sincos shares one argument reduction
-// between the two; for every single widened to double it returns the bits its
-// sin and cos return, in each of the library's processor-specific versions.
-struct Rotation {
-    float sin;
-    float cos;
-};
-
-Rotation rotation(float angle) {
-    double s, c;
-    sincos(static_cast<double>(angle), &s, &c);
-    return {static_cast<float>(s), static_cast<float>(c)};
-}
+// The angle's sine and cosine, taken once per call: the singles that the
+// correctly rounded double sine and cosine of the angle round to.
+using Rotation = SineCosine;
 
 // The turns of gradrot2 and gradrot3, for one gradient or for the gradients
 // of all corners at once, lane by lane.
@@ -145,7 +134,7 @@ float corner_sum(Floats4 v) {
 // computing its gradient is harmless.
 template <int D>
 float srdnoise(const float (&p)[D], float angle, float scale, float* const (&out)[D]) {
-    const Rotation r = rotation(angle);
+    const Rotation r = sine_cosine(angle);
     lattice::SimplexCell<D> s = lattice::locate_simplex(p);
     lattice::walk_ranks(s);
     const lattice::SimplexCorners<D> c = lattice::simplex_corners<D, 0>(s);
