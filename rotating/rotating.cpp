@@ -57,26 +57,28 @@ using lattice::Floats4;
 using lattice::Ints4;
 using lattice::splat;
 
-// The 3-D tables with every row padded to four singles, so that one aligned
-// load fetches a row.
+// The tables with every row padded to four singles, so that one aligned load
+// fetches a row.
+template <int Rows>
 struct alignas(16) PaddedRows {
-    float row[16][4];
+    float row[Rows][4];
 };
-constexpr PaddedRows padded(const float (&table)[16][3]) {
-    PaddedRows p{};
-    for (int h = 0; h < 16; ++h) {
-        for (int a = 0; a < 3; ++a) p.row[h][a] = table[h][a];
+template <int Rows, int Columns>
+constexpr PaddedRows<Rows> padded(const float (&table)[Rows][Columns]) {
+    PaddedRows<Rows> p{};
+    for (int h = 0; h < Rows; ++h) {
+        for (int a = 0; a < Columns; ++a) p.row[h][a] = table[h][a];
     }
     return p;
 }
-constexpr PaddedRows kGrad3u = padded(grad3u);
-constexpr PaddedRows kGrad3v = padded(grad3v);
+constexpr PaddedRows<8> kGrad2 = padded(grad2);
+constexpr PaddedRows<16> kGrad3u = padded(grad3u);
+constexpr PaddedRows<16> kGrad3v = padded(grad3v);
 
-// A table row as a vector, lanes past the row 0.
-template <int Columns>
-Floats4 as_lanes(const float (&row)[Columns]) {
-    Floats4 v{};
-    std::memcpy(&v, row, sizeof row);
+// A padded table row as a vector.
+Floats4 as_lanes(const float (&row)[4]) {
+    Floats4 v;
+    std::memcpy(&v, row, sizeof v);
     return v;
 }
 
@@ -98,7 +100,7 @@ void transpose(Floats4 (&m)[4]) {
 // turned rows are set in columns.
 void rotated_gradients(Ints4 hash, Rotation r, Floats4 (&g)[2]) {
     Floats4 m[4] = {};
-    for (int l = 0; l < 3; ++l) m[l] = as_lanes(grad2[hash[l] & 7]);
+    for (int l = 0; l < 3; ++l) m[l] = as_lanes(kGrad2.row[hash[l] & 7]);
     transpose(m);
     turn2(m[0], m[1], splat(r.sin), splat(r.cos), g[0], g[1]);
 }
