@@ -126,6 +126,37 @@ float corner_sum(Floats4 v) {
     return sum;
 }
 
+// The corner sums of several quantities at once: the quantities, one per row,
+// set in columns, so that lane a of the sum of columns 0 to D is the sum of
+// quantity a in corner order. The 2-D falloff and gradient terms share one
+// set of columns, the gradient sums moved to lanes 0 and 1; the 3-D ones take
+// one set each.
+template <int D>
+Floats4 row_sums(Floats4 (&m)[4]) {
+    transpose(m);
+    Floats4 sum = m[0];
+    for (int column = 1; column <= D; ++column) sum = sum + m[column];
+    return sum;
+}
+
+// Lane a of falloff and of gradient: the corner sums of axis a.
+struct AxisSums {
+    Floats4 falloff;
+    Floats4 gradient;
+};
+
+AxisSums axis_sums(const Floats4 (&falloff)[2], const Floats4 (&gradient)[2]) {
+    Floats4 m[4] = {falloff[0], falloff[1], gradient[0], gradient[1]};
+    const Floats4 both = row_sums<2>(m);
+    return {both, __builtin_shufflevector(both, both, 2, 3, 2, 3)};
+}
+
+AxisSums axis_sums(const Floats4 (&falloff)[3], const Floats4 (&gradient)[3]) {
+    Floats4 f[4] = {falloff[0], falloff[1], falloff[2], Floats4{}};
+    Floats4 g[4] = {gradient[0], gradient[1], gradient[2], Floats4{}};
+    return {row_sums<3>(f), row_sums<3>(g)};
+}
+
 // The noise at p, and its derivatives through out when every output is
 // non-null. The corners are evaluated in lanes (see lattice/simplex_cell.h).
 // A corner beyond the falloff radius has every quantity zero, its offset
@@ -157,11 +188,14 @@ float srdnoise(const float (&p)[D], float angle, float scale, float* const (&out
         // order.
         const Floats4 t3 = t2 * t;
         const Floats4 k = g_dot_d * t3;
+        Floats4 falloff_terms[D], gradient_terms[D];
         for (int a = 0; a < D; ++a) {
-            const float falloff_sum = corner_sum<D>(lattice::select(beyond, Floats4{}, k * c.offset[a])) * -8.0f;
-            const float gradient_sum = corner_sum<D>(lattice::select(beyond, Floats4{}, t4 * g[a]));
-            *out[a] = (gradient_sum + falloff_sum) * scale;
+            falloff_terms[a] = lattice::select(beyond, Floats4{}, k * c.offset[a]);
+            gradient_terms[a] = lattice::select(beyond, Floats4{}, t4 * g[a]);
         }
+        const AxisSums sums = axis_sums(falloff_terms, gradient_terms);
+        const Floats4 d = (sums.gradient + sums.falloff * -8.0f) * scale;
+        for (int a = 0; a < D; ++a) *out[a] = d[a];
     }
     return n;
 }

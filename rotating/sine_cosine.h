@@ -34,16 +34,18 @@ inline SineCosine sine_cosine(float angle) {
 
 namespace sine_cosine_detail {
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the rounding test reads the low half of each double lane");
+
+// The sine and the cosine side by side, worked on lane by lane.
+typedef double Doubles2 __attribute__((vector_size(16)));
+typedef std::uint64_t Bits2 __attribute__((vector_size(16)));
+typedef std::uint32_t Bits4 __attribute__((vector_size(16)));
+typedef float Floats2 __attribute__((vector_size(8)));
+
 inline std::uint64_t bits(double v) {
     std::uint64_t b;
     std::memcpy(&b, &v, sizeof b);
     return b;
-}
-
-inline double from_bits(std::uint64_t b) {
-    double v;
-    std::memcpy(&v, &b, sizeof v);
-    return v;
 }
 
 // Angles below 2^20 in magnitude are reduced quickly: the quadrant count k
@@ -61,37 +63,52 @@ constexpr double kHalfPi3 = 0x1.3198a2e037073p-69;
 // magnitude to the nearest integer, which the low bits of the sum then hold.
 constexpr double kRoundingShift = 0x1.8p52;
 
-// Near-minimax polynomials on |r| <= pi/4, u = r^2:
-// sin r = r + r u S(u) to a relative 2^-47.5, cos r = 1 - u/2 + u^2 C(u) to
-// 2^-53.3.
-constexpr double kS[5] = {-0x1.5555555552239p-3, 0x1.1111110c87330p-7, -0x1.a019f93968875p-13,
-                          0x1.71d76d165b8f6p-19, -0x1.a961a17695337p-26};
-constexpr double kC[5] = {0x1.5555555552ddbp-5, -0x1.6c16c16721121p-10, 0x1.a019fa5ffc002p-16,
-                          -0x1.27e00b90e0550p-22, 0x1.1bbe8e1a940efp-29};
+// Near-minimax polynomials on |r| <= pi/4, u = r^2, lane 0 for the sine and
+// lane 1 for the cosine: sin r = r + r u S(u) to a relative 2^-47.5,
+// cos r = 1 - u/2 + u^2 C(u) to 2^-53.3; K[i] holds the coefficients of u^i.
+constexpr Doubles2 kK[5] = {
+    {-0x1.5555555552239p-3, 0x1.5555555552ddbp-5},  {0x1.1111110c87330p-7, -0x1.6c16c16721121p-10},
+    {-0x1.a019f93968875p-13, 0x1.a019fa5ffc002p-16}, {0x1.71d76d165b8f6p-19, -0x1.27e00b90e0550p-22},
+    {-0x1.a961a17695337p-26, 0x1.1bbe8e1a940efp-29},
+};
+
+// By quadrant q of the angle: sin x = sin r, cos r, -sin r, -cos r and
+// cos x = cos r, -sin r, -cos r, sin r. kSwap[q] takes the lanes crossed,
+// kFlip[q] then flips their signs.
+constexpr std::uint64_t kAll = ~std::uint64_t{0};
+constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+constexpr Bits2 kSwap[4] = {{0, 0}, {kAll, kAll}, {0, 0}, {kAll, kAll}};
+constexpr Bits2 kFlip[4] = {{0, 0}, {0, kSign}, {kSign, kSign}, {kSign, 0}};
 
 // A single's rounding of a double y is decided by the 29 bits of y below the
-// single's last place: it is in doubt when they lie within this many units of
-// y's last place of the halfway point 2^28. The quick results are within
-// 2^-46 of the true values relative to them (2^7 units), glibc's within one
-// unit; the margin doubles that.
-constexpr std::uint64_t kHalfway = std::uint64_t{1} << 28;
-constexpr std::uint64_t kMargin = 256;
+// single's last place: it is in doubt when they lie within 2^kMarginBits
+// units of y's last place of the halfway point 2^28, from 2^28 - 2^8 up to
+// 2^28 + 2^8 - 1. The quick results are within 2^-46 of the true values
+// relative to them (2^7 units), glibc's within one unit; the margin doubles
+// that.
+constexpr int kMarginBits = 8;
+constexpr std::uint32_t kMarginStart = (std::uint32_t{1} << 28) - (std::uint32_t{1} << kMarginBits);
 
-inline bool rounding_in_doubt(double y) {
-    const std::uint64_t below_single = bits(y) & ((std::uint64_t{1} << 29) - 1);
-    return below_single - (kHalfway - kMargin) <= 2 * kMargin;
+// Whether either lane's rounding to single is in doubt. The 29 bits lie in
+// the low half of each lane; a lane in doubt has (bits - kMarginStart) below
+// 2^(kMarginBits + 1), which the high halves, taken as 0, never have.
+inline bool rounding_in_doubt(Doubles2 y) {
+    constexpr std::uint32_t kBelow = (std::uint32_t{1} << 29) - 1;
+    const Bits4 below_single = __builtin_bit_cast(Bits4, y) & Bits4{kBelow, 0, kBelow, 0};
+    const Bits4 outside = (below_single - kMarginStart) >> (kMarginBits + 1);
+    const Bits2 pairs = __builtin_bit_cast(Bits2, outside);
+    // Each 64-bit pair is nonzero in its high half; a zero low half is a lane
+    // in doubt.
+    return static_cast<std::uint32_t>(pairs[0]) == 0 || static_cast<std::uint32_t>(pairs[1]) == 0;
 }
 
-}  // namespace sine_cosine_detail
-
-namespace sine_cosine_detail {
-
-// The quick sine and cosine in double, before their rounding to single; false
-// for angles the quick reduction does not take.
-inline bool quick_doubles(float angle, double& sin_x, double& cos_x) {
+// The quick sine (lane 0) and cosine (lane 1) in double, before their
+// rounding to single; false for angles the quick reduction does not take.
+inline bool quick_doubles(float angle, Doubles2& y) {
     std::uint32_t angle_bits;
     std::memcpy(&angle_bits, &angle, sizeof angle_bits);
-    if ((angle_bits & 0x7fffffffu) >= kQuickLimitBits) return false;  // huge, infinite or NaN
+    // Zeros are left to the precise path too: their sine keeps the sign.
+    if ((angle_bits & 0x7fffffffu) - 1 >= kQuickLimitBits - 1) return false;  // zero, huge, infinite or NaN
 
     // k = nearest integer to x / (pi/2); r = x - k pi/2 in [-pi/4, pi/4].
     // x - k * kHalfPi1 is exact: both are multiples of 2^-32 and their
@@ -99,25 +116,19 @@ inline bool quick_doubles(float angle, double& sin_x, double& cos_x) {
     const double x = angle;
     const double shifted = x * kTwoOverPi + kRoundingShift;
     const double k = shifted - kRoundingShift;
-    const std::uint64_t quadrant = bits(shifted) & 3;
+    const unsigned quadrant = bits(shifted) & 3;
     const double r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
 
+    // Lane 0: r + (r u) S(u); lane 1: 1 + ((u u) C(u) - u/2).
     const double u = r * r;
-    const double s_poly = kS[0] + u * (kS[1] + u * (kS[2] + u * (kS[3] + u * kS[4])));
-    const double c_poly = kC[0] + u * (kC[1] + u * (kC[2] + u * (kC[3] + u * kC[4])));
-    // The sine takes the sign of r, which only matters for r = -0, where the
-    // sum would give +0.
-    const std::uint64_t sign = std::uint64_t{1} << 63;
-    const double sin_r = from_bits((bits(r + (r * u) * s_poly) & ~sign) | (bits(r) & sign));
-    const double cos_r = 1.0 + (u * -0.5 + (u * u) * c_poly);
-
-    // Quadrant q: sin x = sin r, cos r, -sin r, -cos r and cos x = cos r,
-    // -sin r, -cos r, sin r for q = 0, 1, 2, 3.
-    const bool swap = quadrant & 1;
-    const std::uint64_t sin_sign = quadrant & 2 ? sign : 0;
-    const std::uint64_t cos_sign = (quadrant + 1) & 2 ? sign : 0;
-    sin_x = from_bits(bits(swap ? cos_r : sin_r) ^ sin_sign);
-    cos_x = from_bits(bits(swap ? sin_r : cos_r) ^ cos_sign);
+    const Doubles2 uu = {u, u};
+    Doubles2 p = kK[4];
+    for (int i = 3; i >= 0; --i) p = p * uu + kK[i];
+    const Doubles2 lead = {r, 1.0};
+    const Bits2 sc_bits = __builtin_bit_cast(Bits2, lead + ((uu * Doubles2{r, u}) * p + uu * Doubles2{0.0, -0.5}));
+    const Bits2 crossed = __builtin_shufflevector(sc_bits, sc_bits, 1, 0);
+    const Bits2 swap = kSwap[quadrant];
+    y = __builtin_bit_cast(Doubles2, ((sc_bits & ~swap) | (crossed & swap)) ^ kFlip[quadrant]);
     return true;
 }
 
@@ -129,9 +140,10 @@ void precise_doubles(float angle, double& sin_x, double& cos_x);
 
 inline bool quick_sine_cosine(float angle, SineCosine& out) {
     using namespace sine_cosine_detail;
-    double sin_x = 0, cos_x = 0;
-    if (!quick_doubles(angle, sin_x, cos_x) || rounding_in_doubt(sin_x) || rounding_in_doubt(cos_x)) return false;
-    out = {static_cast<float>(sin_x), static_cast<float>(cos_x)};
+    Doubles2 y;
+    if (!quick_doubles(angle, y) || rounding_in_doubt(y)) return false;
+    const Floats2 f = __builtin_convertvector(y, Floats2);
+    out = {f[0], f[1]};
     return true;
 }
 

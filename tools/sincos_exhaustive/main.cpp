@@ -81,8 +81,8 @@ void check_block(std::uint32_t first, std::uint32_t count, bool precise, Tally& 
         if (!same(got.sin, want_s) || !same(got.cos, want_c)) {
             if (++tally.mismatches <= 20) report("", angle_bits, got.sin, got.cos, want_s, want_c);
         }
-        double quick_s = 0, quick_c = 0;
-        const bool quick_range = rotating::sine_cosine_detail::quick_doubles(angle, quick_s, quick_c);
+        rotating::sine_cosine_detail::Doubles2 quick{};
+        const bool quick_range = rotating::sine_cosine_detail::quick_doubles(angle, quick);
         rotating::SineCosine unused;
         if (quick_range && !rotating::quick_sine_cosine(angle, unused)) {
             ++tally.undecided;
@@ -97,7 +97,7 @@ void check_block(std::uint32_t first, std::uint32_t count, bool precise, Tally& 
             double precise_s = 0, precise_c = 0;
             rotating::sine_cosine_detail::precise_doubles(angle, precise_s, precise_c);
             tally.largest_quick_error = std::max(
-                {tally.largest_quick_error, ulps_apart(quick_s, precise_s), ulps_apart(quick_c, precise_c)});
+                {tally.largest_quick_error, ulps_apart(quick[0], precise_s), ulps_apart(quick[1], precise_c)});
         }
     }
 }
