@@ -95,11 +95,9 @@ constexpr std::uint32_t kMarginStart = (std::uint32_t{1} << 28) - (std::uint32_t
 inline bool rounding_in_doubt(Doubles2 y) {
     constexpr std::uint32_t kBelow = (std::uint32_t{1} << 29) - 1;
     const Bits4 below_single = __builtin_bit_cast(Bits4, y) & Bits4{kBelow, 0, kBelow, 0};
-    const Bits4 outside = (below_single - kMarginStart) >> (kMarginBits + 1);
-    const Bits2 pairs = __builtin_bit_cast(Bits2, outside);
-    // Each 64-bit pair is nonzero in its high half; a zero low half is a lane
-    // in doubt.
-    return static_cast<std::uint32_t>(pairs[0]) == 0 || static_cast<std::uint32_t>(pairs[1]) == 0;
+    const Bits4 in_doubt = ((below_single - kMarginStart) >> (kMarginBits + 1)) == 0;
+    const Bits2 either = __builtin_bit_cast(Bits2, in_doubt | __builtin_shufflevector(in_doubt, in_doubt, 2, 3, 0, 1));
+    return either[0] != 0;
 }
 
 // The quick sine (lane 0) and cosine (lane 1) in double, before their

@@ -8,8 +8,9 @@
 //                the largest distance of the quick double results from the
 //                precise ones, in units of the last place
 //
-// Prints the angles taken by the precise path, the time taken and every
-// mismatch (the first few in full); exits 1 if there is any.
+// Prints the time taken, how many angles the quick path leaves to the
+// precise one (and some of them: hard cases for the tests), and the count of
+// mismatches with the first few in full; exits 1 if there is any.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -59,7 +60,7 @@ struct Tally {
     std::uint64_t precise_mismatches = 0;
     std::uint64_t undecided = 0;  // in the quick range, settled by the precise path
     std::uint64_t largest_quick_error = 0;
-    std::vector<std::uint32_t> undecided_sample;
+    std::vector<std::uint32_t> undecided_angles;
 };
 
 std::mutex print_lock;
@@ -86,7 +87,7 @@ void check_block(std::uint32_t first, std::uint32_t count, bool precise, Tally& 
         rotating::SineCosine unused;
         if (quick_range && !rotating::quick_sine_cosine(angle, unused)) {
             ++tally.undecided;
-            if (tally.undecided_sample.size() < 64) tally.undecided_sample.push_back(angle_bits);
+            tally.undecided_angles.push_back(angle_bits);
         }
         if (!precise) continue;
         const rotating::SineCosine p = rotating::precise_sine_cosine(angle);
@@ -146,15 +147,16 @@ int main(int argc, char** argv) {
         total.precise_mismatches += t.precise_mismatches;
         total.undecided += t.undecided;
         total.largest_quick_error = std::max(total.largest_quick_error, t.largest_quick_error);
-        total.undecided_sample.insert(total.undecided_sample.end(), t.undecided_sample.begin(),
-                                      t.undecided_sample.end());
+        total.undecided_angles.insert(total.undecided_angles.end(), t.undecided_angles.begin(),
+                                      t.undecided_angles.end());
     }
-    std::sort(total.undecided_sample.begin(), total.undecided_sample.end());
+    std::sort(total.undecided_angles.begin(), total.undecided_angles.end());
     std::printf("all 2^32 angles in %.1f s on %u threads\n", seconds, threads);
-    std::printf("angles below 2^20 left undecided by the quick path: %llu; some:",
+    std::printf("angles below 2^20 left undecided by the quick path: %llu; 64 of them, evenly spread:",
                 static_cast<unsigned long long>(total.undecided));
-    for (std::size_t i = 0; i < total.undecided_sample.size() && i < 64; ++i) {
-        std::printf("%s%08x", i % 8 ? " " : "\n  ", total.undecided_sample[i]);
+    const std::vector<std::uint32_t>& undecided = total.undecided_angles;
+    for (std::size_t i = 0; i < 64 && i < undecided.size(); ++i) {
+        std::printf("%s%08x", i % 8 ? " " : "\n  ", undecided[i * undecided.size() / std::min<std::size_t>(64, undecided.size())]);
     }
     std::printf("\n");
     if (precise) {
