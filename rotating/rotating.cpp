@@ -166,7 +166,7 @@ AxisSums axis_sums(const Floats4 (&falloff)[3], const Floats4 (&gradient)[3]) {
 // from point to point. Its hash stays in range whatever the inputs, so
 // computing its gradient is harmless.
 template <int D>
-inline __attribute__((always_inline)) float srdnoise(const float (&p)[D], float angle, float scale, float* const (&out)[D]) {
+float srdnoise(const float (&p)[D], float angle, float scale, float* const (&out)[D]) {
     const Rotation r = sine_cosine(angle);
     lattice::SimplexCell<D> s = lattice::locate_simplex(p);
     lattice::walk_ranks(s);

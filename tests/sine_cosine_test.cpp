@@ -31,11 +31,15 @@ std::uint32_t bits_of(float f) { return __builtin_bit_cast(std::uint32_t, f); }
 bool matches(float got, float want) { return std::isnan(want) ? std::isnan(got) : same_bits(got, want); }
 
 // Angles the quick path cannot settle, its double results too close to the
-// halfway point between two singles: tiny angles whose cosine is a hair
-// from halfway below 1, and angles from all over the quick range (found by
-// tools/sincos_exhaustive).
+// halfway point between two singles: 32 of the 544 positive ones, evenly
+// spread, from angles near 2^-12, whose cosine lies a hair from halfway below
+// 1, to angles near 2^20 (listed by tools/sincos_exhaustive); the test takes
+// their negatives too.
 const std::uint32_t kUndecided[] = {
-    0x397ffff9, 0x39800000, 0x39800004, 0x39ddb3d6, 0x39e8976d, 0x3a0f1bbd, 0x3a400000, 0x3b255d63,
+    0x397ffff9, 0x39e89765, 0x3a2953fe, 0x3ab22b21, 0x3b3ca325, 0x3c06a401, 0x3ca01152, 0x3d4b9e5a,
+    0x3dd62860, 0x3e5c11ed, 0x3ec84635, 0x3f2d93ec, 0x3f93cc98, 0x401b3c88, 0x406e2840, 0x410cf969,
+    0x419cc99c, 0x4222c8ae, 0x427c356b, 0x4300a9a3, 0x4384f128, 0x441a5b42, 0x447d9df8, 0x453d6e1d,
+    0x45a5e729, 0x461e5bb2, 0x4686fb1c, 0x46fad6e6, 0x47999291, 0x47fd7579, 0x486d9871, 0x492855e0,
 };
 
 // Singles at and a few places either side of the single nearest to k pi/2,
