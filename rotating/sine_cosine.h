@@ -6,8 +6,8 @@
 //
 // A quick double evaluation settles almost every angle; where it lies too
 // close to the point halfway between two singles to tell which way the
-// rounding goes, or where the angle is huge or not finite, a precise path
-// decides. tools/sincos_exhaustive checks every one of the 2^32 singles.
+// rounding goes, or where the angle is zero, huge or not finite, a precise
+// path decides. tools/sincos_exhaustive checks every one of the 2^32 singles.
 #pragma once
 
 #include <cstdint>
@@ -63,8 +63,9 @@ constexpr double kHalfPi3 = 0x1.3198a2e037073p-69;
 // magnitude to the nearest integer, which the low bits of the sum then hold.
 constexpr double kRoundingShift = 0x1.8p52;
 
-// Near-minimax polynomials on |r| <= pi/4, u = r^2, lane 0 for the sine and
-// lane 1 for the cosine: sin r = r + r u S(u) to a relative 2^-47.5,
+// Near-minimax polynomials on |r| <= pi/4 (fitted by Remez exchange on the
+// relative error, the coefficients then rounded to double), u = r^2, lane 0
+// for the sine and lane 1 for the cosine: sin r = r + r u S(u) to a relative 2^-47.5,
 // cos r = 1 - u/2 + u^2 C(u) to 2^-53.3; K[i] holds the coefficients of u^i.
 constexpr Doubles2 kK[5] = {
     {-0x1.5555555552239p-3, 0x1.5555555552ddbp-5},  {0x1.1111110c87330p-7, -0x1.6c16c16721121p-10},
@@ -83,9 +84,11 @@ constexpr Bits2 kFlip[4] = {{0, 0}, {0, kSign}, {kSign, kSign}, {kSign, 0}};
 // A single's rounding of a double y is decided by the 29 bits of y below the
 // single's last place: it is in doubt when they lie within 2^kMarginBits
 // units of y's last place of the halfway point 2^28, from 2^28 - 2^8 up to
-// 2^28 + 2^8 - 1. The quick results are within 2^-46 of the true values
-// relative to them (2^7 units), glibc's within one unit; the margin doubles
-// that.
+// 2^28 + 2^8 - 1. Over all singles the quick results lie within 39 units of
+// the precise ones (tools/sincos_exhaustive --precise measures it), glibc's
+// within one unit of the true values; the margin is six times that. (A result
+// whose single would be subnormal is the sine of a tiny angle, which is the
+// angle itself, a single already, with those bits all zero.)
 constexpr int kMarginBits = 8;
 constexpr std::uint32_t kMarginStart = (std::uint32_t{1} << 28) - (std::uint32_t{1} << kMarginBits);
 
