@@ -73,8 +73,7 @@ constexpr std::uint32_t kTwoOverPiWords[12] = {
 constexpr Twofold kHalfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
 
 // Words of 2/pi taken into the product: six, so that the words left out
-// change the angle over pi/2 by less than 2^-135, far below the smallest
-// remainder any single leaves.
+// change the angle over pi/2 by less than 2^-135.
 constexpr int kWords = 6;
 
 // The quadrant (mod 4) and the remainder r in [-pi/4, pi/4] of a finite
