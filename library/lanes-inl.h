@@ -103,6 +103,24 @@ HWY_INLINE Cells LatticeCells(VF c) {
     return {index, hn::Add(hn::Sub(held, hn::ConvertTo(df, truncated)), one_below)};
 }
 
+// table[index] for a table of Size floats, Size a power of two, each index
+// below Size: lane permutes of the table's vectors, the one the index's
+// higher bits choose, where a gather would be slower on most processors.
+template <int Size>
+HWY_INLINE VF TableLookup(const float* table, VI index) {
+    const DF df;
+    const DI di;
+    const int lanes = static_cast<int>(hn::Lanes(df));
+    if (lanes > Size) return hn::GatherIndex(df, table, index);
+    const auto within = hn::IndicesFromVec(df, hn::And(index, hn::Set(di, lanes - 1)));
+    VF result = hn::TableLookupLanes(hn::LoadU(df, table), within);
+    for (int p = 1; p < Size / lanes; ++p) {
+        const VF piece = hn::TableLookupLanes(hn::LoadU(df, table + p * lanes), within);
+        result = hn::IfThenElse(AsFloatMask(hn::Gt(index, hn::Set(di, p * lanes - 1))), piece, result);
+    }
+    return result;
+}
+
 HWY_INLINE VI Perm(VI index) { return hn::GatherIndex(DI(), batch_tables::tables.perm, index); }
 HWY_INLINE VI Low8(VI v) { return hn::And(v, hn::Set(DI(), 255)); }
 
