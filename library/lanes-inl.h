@@ -170,32 +170,37 @@ HWY_INLINE void UnpackBytes(V8 b, VI (&v)[kGroup]) {
     v[3] = hn::PromoteTo(di, hn::UpperHalf(dq, high));
 }
 
-// perm[index] for every byte: the sixteen pieces looked up at the low four
-// bits, then the one the high four bits choose, halving the candidates bit
-// by bit from the top, each bit shifted into the sign of its byte and
-// spread over the byte.
+// perm[index] for every byte: the sixteen pieces of the table looked up at
+// the low four bits, and of those the one the high four bits choose, each
+// bit shifted into the sign of its byte and spread over the byte. Pieces
+// First to First + 2^Bits - 1 are narrowed to one by the low Bits of the
+// high four, depth first, so that few candidates are live at once.
 template <int Shift>
-HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> BitAtSign(V8 index) {
+HWY_INLINE hn::Mask<hn::RebindToSigned<D8>> BitAtSign(V8 index) {
     const hn::Repartition<std::uint16_t, D8> d16;
-    return hn::BitCast(hn::RebindToSigned<D8>(), hn::ShiftLeft<Shift>(hn::BitCast(d16, index)));
+    const hn::RebindToSigned<D8> di8;
+    return hn::MaskFromVec(hn::BroadcastSignBit(hn::BitCast(di8, hn::ShiftLeft<Shift>(hn::BitCast(d16, index)))));
+}
+
+template <int Bits, int First>
+HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> PieceOf(V8 low, const hn::Mask<hn::RebindToSigned<D8>> (&high)[4]) {
+    const D8 d8;
+    if constexpr (Bits == 0) {
+        return hn::BitCast(hn::RebindToSigned<D8>(), hn::TableLookupBytes(hn::LoadDup128(d8, lattice::perm + 16 * First), low));
+    } else {
+        const auto lower = PieceOf<Bits - 1, First>(low, high);
+        const auto upper = PieceOf<Bits - 1, First + (1 << (Bits - 1))>(low, high);
+        return hn::IfThenElse(high[Bits - 1], upper, lower);
+    }
 }
 
 HWY_INLINE V8 PermBytes(V8 index) {
     const D8 d8;
-    const hn::RebindToSigned<D8> di8;
-    using V = hn::Vec<decltype(di8)>;
     const V8 low = hn::And(index, hn::Set(d8, 0x0F));
-    V piece[16];
-    for (int p = 0; p < 16; ++p) {
-        piece[p] = hn::BitCast(di8, hn::TableLookupBytes(hn::LoadDup128(d8, lattice::perm + 16 * p), low));
-    }
-    const auto bit = [](V v) { return hn::MaskFromVec(hn::BroadcastSignBit(v)); };
-    const auto bit7 = bit(hn::BitCast(di8, index)), bit6 = bit(BitAtSign<1>(index)),
-               bit5 = bit(BitAtSign<2>(index)), bit4 = bit(BitAtSign<3>(index));
-    for (int p = 0; p < 8; ++p) piece[p] = hn::IfThenElse(bit7, piece[p + 8], piece[p]);
-    for (int p = 0; p < 4; ++p) piece[p] = hn::IfThenElse(bit6, piece[p + 4], piece[p]);
-    for (int p = 0; p < 2; ++p) piece[p] = hn::IfThenElse(bit5, piece[p + 2], piece[p]);
-    return hn::BitCast(d8, hn::IfThenElse(bit4, piece[1], piece[0]));
+    // Bit b of the high four is bit 4 + b of the index.
+    const hn::Mask<hn::RebindToSigned<D8>> high[4] = {BitAtSign<3>(index), BitAtSign<2>(index), BitAtSign<1>(index),
+                                                      BitAtSign<0>(index)};
+    return hn::BitCast(d8, PieceOf<4, 0>(low, high));
 }
 
 // The quintic t * t * t * (t * (t * 6 - 15) + 10).

@@ -4,6 +4,8 @@
 #define HWY_TARGET_INCLUDE "lattice_kernels.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 
+#include <type_traits>
+
 #include "hwy/highway.h"
 #include "lanes-inl.h"
 #include "lattice/gradient_noise.h"
@@ -84,7 +86,13 @@ HWY_INLINE void MakeAxisGroup(const float* c, Wrap wrap, AxisGroup& g, V8 (&cell
         hn::Store(a.fade, df, g.fade + k * lanes);
         for (int s = 0; s < 2; ++s) cells[s][k] = a.cell[s];
     }
-    for (int s = 0; s < 2; ++s) cell[s] = PackBytes(cells[s]);
+    cell[0] = PackBytes(cells[0]);
+    // Unwrapped, the i1 cell is the i0 cell plus one, wrapped in its byte.
+    if constexpr (std::is_same_v<Wrap, PlainWrap>) {
+        cell[1] = hn::Add(cell[0], hn::Set(D8(), 1));
+    } else {
+        cell[1] = PackBytes(cells[1]);
+    }
 }
 
 // The hashes of the 2^N corners of a group in bytes, corner sum over a of
@@ -106,14 +114,36 @@ HWY_INLINE void CornerHashes(const V8 (&cell)[N][2], V8 inner, int corner,
     }
 }
 
-// The noises of one group, from element i of the arrays: each corner's
-// gradient, then the blends along the last axis, then the one before, down to
-// x, and the scale.
+// The offsets of both sides and the fade weight of each axis, for one
+// vector of a group.
+template <int N>
+struct VectorAxes {
+    VF offset[N][2];
+    VF fade[N];
+};
+
+// The blend of the corners under corner (the sides of axes 0 to A - 1
+// chosen): the gradients of the corners below it blended along the last
+// axis, then the one before, up to axis A. Depth first, so that few values
+// are live at once.
+template <int N, int A>
+HWY_INLINE VF BlendCorners(const VectorAxes<N>& v, const std::uint8_t (&hash)[1 << N][kGroupLanes], std::size_t at,
+                           int corner) {
+    if constexpr (A == N) {
+        VF d[N];
+        for (int a = 0; a < N; ++a) d[a] = v.offset[a][(corner >> (N - 1 - a)) & 1];
+        return Gradient(hn::PromoteTo(DI(), hn::LoadU(D8Quarter(), hash[corner] + at)), d);
+    } else {
+        const VF side0 = BlendCorners<N, A + 1>(v, hash, at, corner);
+        const VF side1 = BlendCorners<N, A + 1>(v, hash, at, corner | (1 << (N - 1 - A)));
+        return Lerp(v.fade[A], side0, side1);
+    }
+}
+
+// The noises of one group, from element i of the arrays.
 template <int N, class Wrap>
 HWY_INLINE void NoiseGroup(const float* const (&p)[N], std::size_t i, float* out, const Wrap (&wrap)[N]) {
     const DF df;
-    const DI di;
-    const D8Quarter dq;
     const std::size_t lanes = hn::Lanes(df);
     AxisGroup axes[N];
     V8 cell[N][2];
@@ -122,22 +152,14 @@ HWY_INLINE void NoiseGroup(const float* const (&p)[N], std::size_t i, float* out
     CornerHashes<N, N - 1>(cell, hn::Zero(D8()), 0, hash);
     for (int k = 0; k < kGroup; ++k) {
         const std::size_t at = k * lanes;
-        VF offset[N][2], fade[N];
+        VectorAxes<N> v;
         for (int a = 0; a < N; ++a) {
-            offset[a][0] = hn::Load(df, axes[a].offset + at);
-            offset[a][1] = hn::Sub(offset[a][0], hn::Set(df, 1.0f));
-            fade[a] = hn::Load(df, axes[a].fade + at);
+            v.offset[a][0] = hn::Load(df, axes[a].offset + at);
+            v.offset[a][1] = hn::Sub(v.offset[a][0], hn::Set(df, 1.0f));
+            v.fade[a] = hn::Load(df, axes[a].fade + at);
         }
-        VF v[1 << N];
-        for (int corner = 0; corner < (1 << N); ++corner) {
-            VF d[N];
-            for (int a = 0; a < N; ++a) d[a] = offset[a][(corner >> (N - 1 - a)) & 1];
-            v[corner] = Gradient(hn::PromoteTo(di, hn::LoadU(dq, hash[corner] + at)), d);
-        }
-        for (int a = N - 1; a >= 0; --a) {
-            for (int j = 0; j < (1 << a); ++j) v[j] = Lerp(fade[a], v[2 * j], v[2 * j + 1]);
-        }
-        hn::StoreU(hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), v[0]), df, out + i + at);
+        const VF blend = BlendCorners<N, 0>(v, hash, at, 0);
+        hn::StoreU(hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend), df, out + i + at);
     }
 }
 
