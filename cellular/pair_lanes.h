@@ -9,18 +9,18 @@
 // finds the two points of least squared distance among all 27 cubes, of equal
 // ones the first in visiting order. This search gets the same two, visiting
 // cubes in another order: first the eight cubes of the 2 x 2 x 2 block around
-// the nearest corner, then only the cubes whose threshold does not exceed the
-// second distance found in the block.
+// the nearest corner, then those across a far face only where the second
+// distance found so far reaches that face.
 //
 // Each lane holds one cube; each of five rounds measures one point of every
-// lane's cube (the lanes whose cube has fewer points measure a point that is
-// then dropped). A squared distance carries in its last eight bits the name of
-// its point, which keeps distances apart, lets minimum and maximum keep each
-// lane's three least, and tells at the end which points won; the identifier
-// and offsets are computed only for those two. Where the two least marked
-// distances might not order as the unmarked ones would (another candidate
-// shares the last eight bits' span of one of them), the search gives up and
-// the caller makes the one-cube-at-a-time search.
+// lane's cube (a lane whose cube has fewer points measures one that is then
+// dropped). A squared distance carries in its last eight bits the name of its
+// point, which keeps distances apart, lets minimum and maximum keep each
+// lane's three least, and tells at the end which points won; the unmarked
+// distances are kept aside to be read back for those two. Where the two least
+// marked distances might not order as the unmarked ones would (another
+// candidate shares the eight bits' span of one of them), the search gives up
+// and the caller makes the one-cube-at-a-time search.
 #pragma once
 
 #include <cstdint>
@@ -36,22 +36,31 @@
 namespace cellular {
 namespace {
 
+// Four lanes of doubles where the vector unit holds them, else two.
+#if defined(__AVX2__)
 constexpr int kLanes = 4;
+#else
+constexpr int kLanes = 2;
+#endif
 typedef double Doubles __attribute__((vector_size(8 * kLanes)));
 typedef std::uint64_t Words __attribute__((vector_size(8 * kLanes)));
 typedef std::int64_t Masks __attribute__((vector_size(8 * kLanes)));
-typedef std::uint64_t Words2 __attribute__((vector_size(16)));
 
-// The low 32 bits of each lane times a 32-bit multiplier, as 64 bits: the low
-// 32 bits of the result are the generator's product.
+#if defined(__AVX2__)
+typedef __m256i Integers;
+typedef __m256d Reals;
+#elif defined(__SSE2__)
+typedef __m128i Integers;
+typedef __m128d Reals;
+#endif
+
+// The low 32 bits of each lane times a 32-bit multiplier: the low 32 bits of
+// the result are the generator's product.
 inline Words times(const Words& v, std::uint32_t multiplier) {
 #if defined(__AVX2__)
-    return (Words)_mm256_mul_epu32((__m256i)v, _mm256_set1_epi64x(multiplier));
+    return (Words)_mm256_mul_epu32((Integers)v, _mm256_set1_epi64x(multiplier));
 #elif defined(__SSE2__)
-    const __m128i m = _mm_set1_epi64x(multiplier);
-    const Words2 low = (Words2)_mm_mul_epu32((__m128i)__builtin_shufflevector(v, v, 0, 1), m);
-    const Words2 high = (Words2)_mm_mul_epu32((__m128i)__builtin_shufflevector(v, v, 2, 3), m);
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+    return (Words)_mm_mul_epu32((Integers)v, _mm_set1_epi64x(multiplier));
 #else
     return (v & 0xffffffffu) * multiplier;
 #endif
@@ -65,31 +74,30 @@ constexpr double kFractionBias = 1048576.0 - 0x1p-33;
 
 inline Doubles fractions(const Words& seed, Jump j) {
     const Words state = times(seed, j.multiplier) + j.increment;
-    return (Doubles)((state & 0xffffffffu) | kFractionExponent) - kFractionBias;
+#if defined(__AVX2__)
+    const Words raw = (Words)_mm256_blend_epi32((Integers)state, _mm256_set1_epi64x(kFractionExponent), 0xaa);
+#else
+    const Words raw = (state & 0xffffffffu) | kFractionExponent;
+#endif
+    return (Doubles)raw - kFractionBias;
 }
 
 // a < b ? a : b and a < b ? b : a, which the minimum and maximum
 // instructions are.
 inline Doubles lesser(const Doubles& a, const Doubles& b) {
 #if defined(__AVX2__)
-    return (Doubles)_mm256_min_pd((__m256d)a, (__m256d)b);
+    return (Doubles)_mm256_min_pd((Reals)a, (Reals)b);
 #elif defined(__SSE2__)
-    typedef double Pair __attribute__((vector_size(16)));
-    const Pair low = (Pair)_mm_min_pd((__m128d)__builtin_shufflevector(a, a, 0, 1), (__m128d)__builtin_shufflevector(b, b, 0, 1));
-    const Pair high = (Pair)_mm_min_pd((__m128d)__builtin_shufflevector(a, a, 2, 3), (__m128d)__builtin_shufflevector(b, b, 2, 3));
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+    return (Doubles)_mm_min_pd((Reals)a, (Reals)b);
 #else
     return a < b ? a : b;
 #endif
 }
 inline Doubles greater(const Doubles& a, const Doubles& b) {
 #if defined(__AVX2__)
-    return (Doubles)_mm256_max_pd((__m256d)b, (__m256d)a);
+    return (Doubles)_mm256_max_pd((Reals)b, (Reals)a);
 #elif defined(__SSE2__)
-    typedef double Pair __attribute__((vector_size(16)));
-    const Pair low = (Pair)_mm_max_pd((__m128d)__builtin_shufflevector(b, b, 0, 1), (__m128d)__builtin_shufflevector(a, a, 0, 1));
-    const Pair high = (Pair)_mm_max_pd((__m128d)__builtin_shufflevector(b, b, 2, 3), (__m128d)__builtin_shufflevector(a, a, 2, 3));
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+    return (Doubles)_mm_max_pd((Reals)b, (Reals)a);
 #else
     return a < b ? b : a;
 #endif
@@ -106,12 +114,16 @@ inline double from_bits(std::uint64_t b) {
     return v;
 }
 
-// The name a squared distance carries in its last eight bits: the cube's
-// offset from the central cube in base 3, times five, plus the point's index.
+// The name of a point: its cube's place in the search, times five, plus its
+// index in the cube.
 constexpr std::uint64_t kNameBits = 0xff;
-inline PointRef named(std::uint64_t name) {
-    const int cube = static_cast<int>(name) / 5;
-    return {{cube / 9 - 1, cube / 3 % 3 - 1, cube % 3 - 1}, static_cast<int>(name) % 5};
+
+inline Doubles marked(const Doubles& d2, const Words& name) {
+#if defined(__AVX2__)
+    return (Doubles)_mm256_blendv_epi8((Integers)d2, (Integers)name, _mm256_set1_epi64x(kNameBits));
+#else
+    return (Doubles)(((Words)d2 & ~kNameBits) | name);
+#endif
 }
 
 // Per lane, the three least marked squared distances seen, least first.
@@ -129,8 +141,12 @@ struct Least {
 };
 
 inline double lowest(Doubles v) {
+#if defined(__AVX2__)
     v = lesser(v, __builtin_shufflevector(v, v, 2, 3, 0, 1));
     v = lesser(v, __builtin_shufflevector(v, v, 1, 0, 3, 2));
+#else
+    v = lesser(v, __builtin_shufflevector(v, v, 1, 0));
+#endif
     return v[0];
 }
 
@@ -144,34 +160,36 @@ inline Two least_two(const Least& l) {
 }
 
 // Cubes by their side of the central cube on each axis: the same, the side
-// the position is nearer to, or the farther side. The side that is nearer
-// gives the octant: bit a set where it is the upper one on axis a.
+// the position is nearer to, or the farther side. Which side is nearer gives
+// the octant: bit a set where it is the upper one on axis a.
 enum Side { kSame, kNear, kFar };
 struct Pattern {
     Side side[3];
 };
 
-// The groups of four cubes: the 2 x 2 x 2 block around the nearest corner; a
-// 2 x 2 slab across each far face; the seven cubes across two or three far
-// faces, with one lane empty.
-constexpr int kGroups = 7;
-constexpr int kBlockGroups = 2;
-constexpr int kSlab = 2;  // the first slab group, for x, then y and z
-constexpr int kAcrossTwo = 5;
-constexpr Pattern kEmpty = {{kSame, kSame, kSame}};
-constexpr Pattern kPatterns[kGroups][kLanes] = {
-    {{{kSame, kSame, kSame}}, {{kNear, kSame, kSame}}, {{kSame, kNear, kSame}}, {{kSame, kSame, kNear}}},
-    {{{kNear, kNear, kSame}}, {{kNear, kSame, kNear}}, {{kSame, kNear, kNear}}, {{kNear, kNear, kNear}}},
-    {{{kFar, kSame, kSame}}, {{kFar, kNear, kSame}}, {{kFar, kSame, kNear}}, {{kFar, kNear, kNear}}},
-    {{{kSame, kFar, kSame}}, {{kNear, kFar, kSame}}, {{kSame, kFar, kNear}}, {{kNear, kFar, kNear}}},
-    {{{kSame, kSame, kFar}}, {{kNear, kSame, kFar}}, {{kSame, kNear, kFar}}, {{kNear, kNear, kFar}}},
-    {{{kFar, kFar, kSame}}, {{kFar, kFar, kNear}}, {{kFar, kSame, kFar}}, {{kFar, kNear, kFar}}},
-    {{{kSame, kFar, kFar}}, {{kNear, kFar, kFar}}, {{kFar, kFar, kFar}}, kEmpty},
+// The places of the search, in groups of a lane's width: the 2 x 2 x 2 block
+// around the nearest corner; a 2 x 2 slab across each far face; the seven
+// cubes across two or three far faces, and one place that holds no cube.
+constexpr int kPlaces = 28;
+constexpr int kGroups = kPlaces / kLanes;
+constexpr int kBlockGroups = 8 / kLanes;
+constexpr int kSlabGroups = 4 / kLanes;
+constexpr int kFirstSlabGroup = 8 / kLanes;
+constexpr int kFirstAcrossTwoGroup = 20 / kLanes;
+constexpr int kNoCube = kPlaces - 1;
+constexpr Pattern kPatterns[kPlaces] = {
+    {{kSame, kSame, kSame}}, {{kNear, kSame, kSame}}, {{kSame, kNear, kSame}}, {{kSame, kSame, kNear}},
+    {{kNear, kNear, kSame}}, {{kNear, kSame, kNear}}, {{kSame, kNear, kNear}}, {{kNear, kNear, kNear}},
+    {{kFar, kSame, kSame}},  {{kFar, kNear, kSame}},  {{kFar, kSame, kNear}},  {{kFar, kNear, kNear}},
+    {{kSame, kFar, kSame}},  {{kNear, kFar, kSame}},  {{kSame, kFar, kNear}},  {{kNear, kFar, kNear}},
+    {{kSame, kSame, kFar}},  {{kNear, kSame, kFar}},  {{kSame, kNear, kFar}},  {{kNear, kNear, kFar}},
+    {{kFar, kFar, kSame}},   {{kFar, kFar, kNear}},   {{kFar, kSame, kFar}},   {{kFar, kNear, kFar}},
+    {{kSame, kFar, kFar}},   {{kNear, kFar, kFar}},   {{kFar, kFar, kFar}},    {{kSame, kSame, kSame}},
 };
 
 // A group's cubes in one octant, lane by lane: the offsets from the central
-// cube, the seed's difference from the central cube's seed, the name, and
-// whether the lane holds a cube.
+// cube, the seed's difference from the central cube's seed, the name of the
+// cube's first point, and whether the lane holds a cube.
 struct GroupTable {
     double offset[3][kLanes];
     std::uint64_t seed_step[kLanes];
@@ -182,26 +200,25 @@ struct OctantTables {
     GroupTable group[8][kGroups];
 };
 constexpr std::uint32_t kHashMultipliers[3] = {702395077u, 915488749u, 2120969693u};
+constexpr int side_offset(Side side, int octant, int axis) {
+    const int up = (octant >> axis) & 1 ? 1 : -1;
+    return side == kNear ? up : side == kFar ? -up : 0;
+}
 constexpr OctantTables octant_tables() {
     OctantTables t{};
     for (int octant = 0; octant < 8; ++octant) {
-        for (int g = 0; g < kGroups; ++g) {
-            for (int lane = 0; lane < kLanes; ++lane) {
-                GroupTable& e = t.group[octant][g];
-                const bool holds = !(g == kGroups - 1 && lane == kLanes - 1);
-                int offset[3] = {};
-                std::uint32_t step = 0;
-                for (int a = 0; a < 3; ++a) {
-                    const int up = (octant >> a) & 1 ? 1 : -1;
-                    const Side side = kPatterns[g][lane].side[a];
-                    offset[a] = side == kNear ? up : side == kFar ? -up : 0;
-                    e.offset[a][lane] = offset[a];
-                    step += static_cast<std::uint32_t>(offset[a]) * kHashMultipliers[a];
-                }
-                e.seed_step[lane] = step;
-                e.name[lane] = 5 * ((offset[0] + 1) * 9 + (offset[1] + 1) * 3 + (offset[2] + 1));
-                e.holds[lane] = holds ? -1 : 0;
+        for (int place = 0; place < kPlaces; ++place) {
+            GroupTable& e = t.group[octant][place / kLanes];
+            const int lane = place % kLanes;
+            std::uint32_t step = 0;
+            for (int a = 0; a < 3; ++a) {
+                const int offset = side_offset(kPatterns[place].side[a], octant, a);
+                e.offset[a][lane] = offset;
+                step += static_cast<std::uint32_t>(offset) * kHashMultipliers[a];
             }
+            e.seed_step[lane] = step;
+            e.name[lane] = kMaxPoints * place;
+            e.holds[lane] = place == kNoCube ? 0 : -1;
         }
     }
     return t;
@@ -218,47 +235,64 @@ inline V load(const T (&lanes)[kLanes]) {
 // The counts of the lanes' cubes, by the top eight bits of their seeds.
 inline Doubles counts_of(const Words& seed) {
 #if defined(__AVX2__)
-    const __m128i counts = _mm256_i64gather_epi32(Poisson_count, (__m256i)(seed >> 24), 4);
-    return (Doubles)_mm256_cvtepi32_pd(counts);
+    return (Doubles)_mm256_cvtepi32_pd(_mm256_i64gather_epi32(Poisson_count, (Integers)(seed >> 24), 4));
 #else
-    return Doubles{double(Poisson_count[seed[0] >> 24]), double(Poisson_count[seed[1] >> 24]),
-                   double(Poisson_count[seed[2] >> 24]), double(Poisson_count[seed[3] >> 24])};
+    Doubles counts;
+    for (int lane = 0; lane < kLanes; ++lane) counts[lane] = Poisson_count[seed[lane] >> 24];
+    return counts;
 #endif
 }
 
-// The position as every group sees it.
-struct Around {
+// The position as every group sees it, and the unmarked squared distances
+// of every point measured, by group, round and lane.
+struct Search {
     Doubles scaled[3];
     Doubles cube[3];
     Words seed;
     const GroupTable* groups;
+    Least least;
+    Doubles d2[kGroups][kMaxPoints];
 };
 
-// Every point of a group's four cubes, offered to the least.
-inline void add_group(const Around& at, const GroupTable& t, Least& least) {
+// Every point of a group's cubes, offered to the least.
+[[gnu::always_inline]] inline void add_group(Search& s, int group) {
+    const GroupTable& t = s.groups[group];
     Doubles corner[3];
-    for (int a = 0; a < 3; ++a) corner[a] = at.cube[a] + load<Doubles>(t.offset[a]);
-    const Words seed = (at.seed + load<Words>(t.seed_step)) & 0xffffffffu;
+    for (int a = 0; a < 3; ++a) corner[a] = s.cube[a] + load<Doubles>(t.offset[a]);
+    const Words seed = (s.seed + load<Words>(t.seed_step)) & 0xffffffffu;
     const Doubles count = (Doubles)(load<Masks>(t.holds) & (Masks)counts_of(seed));
     const Words name = load<Words>(t.name);
 #pragma GCC unroll 5
     for (int m = 0; m < kMaxPoints; ++m) {
         const PointJumps& j = kPointJumps[m];
-        const Doubles x = (corner[0] + fractions(seed, j.location[0])) - at.scaled[0];
-        const Doubles y = (corner[1] + fractions(seed, j.location[1])) - at.scaled[1];
-        const Doubles z = (corner[2] + fractions(seed, j.location[2])) - at.scaled[2];
+        const Doubles x = (corner[0] + fractions(seed, j.location[0])) - s.scaled[0];
+        const Doubles y = (corner[1] + fractions(seed, j.location[1])) - s.scaled[1];
+        const Doubles z = (corner[2] + fractions(seed, j.location[2])) - s.scaled[2];
         const Doubles d2 = (x * x + y * y) + z * z;
-        const Doubles marked = (Doubles)(((Words)d2 & ~kNameBits) | (name + std::uint64_t(m)));
-        least.add(Doubles{} + m < count ? marked : Doubles{} + __builtin_inf());
+        s.d2[group][m] = d2;
+        s.least.add(Doubles{} + m < count ? marked(d2, name + std::uint64_t(m)) : Doubles{} + __builtin_inf());
     }
 }
 
-bool search_pair(const Placed& p, PointRef found[2]) {
+// The point a marked squared distance names, with its unmarked one.
+inline PairFound found_by(const Search& s, std::uint64_t marked_bits) {
+    const int name = static_cast<int>(marked_bits & kNameBits);
+    const int place = name / kMaxPoints, m = name % kMaxPoints;
+    const GroupTable& t = s.groups[place / kLanes];
+    const int lane = place % kLanes;
+    PairFound f;
+    f.d2 = s.d2[place / kLanes][m][lane];
+    for (int a = 0; a < 3; ++a) f.point.offset[a] = static_cast<int>(t.offset[a][lane]);
+    f.point.index = m;
+    return f;
+}
+
+bool search_pair(const Placed& p, PairFound found[2]) {
     // Per axis, the squared distances to the lower and the upper face, and
     // the far one of the two.
     double term[3][2], far[3];
     int octant = 0;
-    Around at;
+    Search s;
     for (int a = 0; a < 3; ++a) {
         const double f = p.scaled[a] - p.cube[a];
         term[a][0] = f * f;
@@ -266,36 +300,38 @@ bool search_pair(const Placed& p, PointRef found[2]) {
         const int up = f >= 0.5;
         far[a] = term[a][1 - up];
         octant |= up << a;
-        at.scaled[a] = Doubles{} + p.scaled[a];
-        at.cube[a] = Doubles{} + double(p.cube[a]);
+        s.scaled[a] = Doubles{} + p.scaled[a];
+        s.cube[a] = Doubles{} + double(p.cube[a]);
     }
-    at.seed = Words{} + cube_seed(static_cast<std::uint32_t>(p.cube[0]), static_cast<std::uint32_t>(p.cube[1]),
-                                  static_cast<std::uint32_t>(p.cube[2]));
-    at.groups = kOctantTables.group[octant];
+    s.seed = Words{} + cube_seed(static_cast<std::uint32_t>(p.cube[0]), static_cast<std::uint32_t>(p.cube[1]),
+                                 static_cast<std::uint32_t>(p.cube[2]));
+    s.groups = kOctantTables.group[octant];
 
-    Least least;
-    for (int g = 0; g < kBlockGroups; ++g) add_group(at, at.groups[g], least);
+    for (int g = 0; g < kBlockGroups; ++g) add_group(s, g);
 
     // No unmarked distance of the block's two least exceeds the top of the
     // second's eight-bit span. A cube across a far face lies at least that
     // face's term away, one across two far faces at least their sum.
-    const double bound = from_bits(bits_of(least_two(least).second) | kNameBits);
+    const double bound = from_bits(bits_of(least_two(s.least).second) | kNameBits);
     for (int a = 0; a < 3; ++a) {
-        if (far[a] <= bound) add_group(at, at.groups[kSlab + a], least);
+        if (far[a] <= bound) {
+            for (int g = 0; g < kSlabGroups; ++g) add_group(s, kFirstSlabGroup + a * kSlabGroups + g);
+        }
     }
     if (far[0] + far[1] <= bound || far[0] + far[2] <= bound || far[1] + far[2] <= bound) {
-        add_group(at, at.groups[kAcrossTwo], least);
-        add_group(at, at.groups[kAcrossTwo + 1], least);
+        for (int g = kFirstAcrossTwoGroup; g < kGroups; ++g) add_group(s, g);
     }
 
-    const Two two = least_two(least);
+    const Two two = least_two(s.least);
     const std::uint64_t first = bits_of(two.first), second = bits_of(two.second);
     if ((first & ~kNameBits) == (second & ~kNameBits)) return false;
     const Doubles limit = Doubles{} + from_bits((second | kNameBits) + 1);
-    const Masks below = (least.first < limit) + (least.second < limit) + (least.third < limit);
-    if (below[0] + below[1] + below[2] + below[3] != -2) return false;
-    found[0] = named(first & kNameBits);
-    found[1] = named(second & kNameBits);
+    const Masks below = (s.least.first < limit) + (s.least.second < limit) + (s.least.third < limit);
+    std::int64_t count = 0;
+    for (int lane = 0; lane < kLanes; ++lane) count -= below[lane];
+    if (count != 2) return false;
+    found[0] = found_by(s, first);
+    found[1] = found_by(s, second);
     return true;
 }
 

@@ -17,15 +17,21 @@ struct PointRef {
     int index;
 };
 
+// A point a pair search found, with its squared distance in scaled space.
+struct PairFound {
+    double d2;
+    PointRef point;
+};
+
 // Finds the two nearest feature points to a placed position, nearest first.
 // Returns false, leaving found unset, where two candidates lie so nearly at
 // the same distance that only the one-cube-at-a-time search orders them as
 // it does; the caller then makes that search.
-typedef bool (*PairSearch)(const Placed& at, PointRef found[2]);
+typedef bool (*PairSearch)(const Placed& at, PairFound found[2]);
 
-bool pair_search_baseline(const Placed& at, PointRef found[2]);
+bool pair_search_baseline(const Placed& at, PairFound found[2]);
 #if defined(__x86_64__)
-bool pair_search_avx2(const Placed& at, PointRef found[2]);
+bool pair_search_avx2(const Placed& at, PairFound found[2]);
 #endif
 
 // The fastest pair search this processor runs.

@@ -5,6 +5,6 @@
 
 namespace cellular {
 
-bool pair_search_avx2(const Placed& at, PointRef found[2]) { return search_pair(at, found); }
+bool pair_search_avx2(const Placed& at, PairFound found[2]) { return search_pair(at, found); }
 
 }  // namespace cellular

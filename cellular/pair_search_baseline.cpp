@@ -3,6 +3,6 @@
 
 namespace cellular {
 
-bool pair_search_baseline(const Placed& at, PointRef found[2]) { return search_pair(at, found); }
+bool pair_search_baseline(const Placed& at, PairFound found[2]) { return search_pair(at, found); }
 
 }  // namespace cellular

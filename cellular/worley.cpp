@@ -241,7 +241,7 @@ void nearest_two_by(PairSearch search, const double position[3], double distance
         return;
     }
     const Placed at = place(position);
-    PointRef found[2];
+    PairFound found[2];
     if (!search(at, found)) {
         double unused[2][3];
         CallerNearest nearest{2, {distances, offsets ? offsets : unused, point_ids}};
@@ -249,12 +249,13 @@ void nearest_two_by(PairSearch search, const double position[3], double distance
         return;
     }
     for (int k = 0; k < 2; ++k) {
-        const PointRef& f = found[k];
-        const int cube[3] = {at.cube[0] + f.offset[0], at.cube[1] + f.offset[1], at.cube[2] + f.offset[2]};
-        const Candidate c = point_of(cube, seed_of(cube), f.index, at.scaled);
-        distances[k] = std::sqrt(c.d2) * kInverseScale;
-        point_ids[k] = c.id;
+        const PointRef& p = found[k].point;
+        const int cube[3] = {at.cube[0] + p.offset[0], at.cube[1] + p.offset[1], at.cube[2] + p.offset[2]};
+        const std::uint32_t seed = seed_of(cube);
+        distances[k] = std::sqrt(found[k].d2) * kInverseScale;
+        point_ids[k] = after(kPointJumps[p.index].id, seed);
         if (offsets) {
+            const Candidate c = point_of(cube, seed, p.index, at.scaled);
             for (int a = 0; a < 3; ++a) offsets[k][a] = c.offset[a] * kInverseScale;
         }
     }
