@@ -150,13 +150,23 @@ inline double lowest(Doubles v) {
     return v[0];
 }
 
-// The least and the second least of all lanes.
+// The least and the second least of all lanes: the second is the lesser of
+// the second least of the lanes' least and the least of their second least.
 struct Two {
     double first, second;
 };
 inline Two least_two(const Least& l) {
-    const double first = lowest(l.first);
-    return {first, lowest(l.first == first ? l.second : l.first)};
+#if defined(__AVX2__)
+    const Doubles f = l.first, p = __builtin_shufflevector(f, f, 2, 3, 0, 1);
+    const Doubles lo = lesser(f, p), hi = greater(f, p);
+    const Doubles lo2 = __builtin_shufflevector(lo, lo, 1, 0, 3, 2), hi2 = __builtin_shufflevector(hi, hi, 1, 0, 3, 2);
+    const Doubles first = lesser(lo, lo2);
+    const Doubles second = lesser(greater(lo, lo2), lesser(hi, hi2));
+    return {first[0], lesser(second, Doubles{} + lowest(l.second))[0]};
+#else
+    const Doubles f = l.first, p = __builtin_shufflevector(f, f, 1, 0);
+    return {lesser(f, p)[0], lesser(greater(f, p), Doubles{} + lowest(l.second))[0]};
+#endif
 }
 
 // Cubes by their side of the central cube on each axis: the same, the side
@@ -188,12 +198,12 @@ constexpr Pattern kPatterns[kPlaces] = {
 };
 
 // A group's cubes in one octant, lane by lane: the offsets from the central
-// cube, the seed's difference from the central cube's seed, the name of the
-// cube's first point, and whether the lane holds a cube.
+// cube, the seed's difference from the central cube's seed, the names of the
+// cube's points, and whether the lane holds a cube.
 struct GroupTable {
     double offset[3][kLanes];
     std::uint64_t seed_step[kLanes];
-    std::uint64_t name[kLanes];
+    std::uint64_t name[kMaxPoints][kLanes];
     std::int64_t holds[kLanes];
 };
 struct OctantTables {
@@ -217,13 +227,35 @@ constexpr OctantTables octant_tables() {
                 step += static_cast<std::uint32_t>(offset) * kHashMultipliers[a];
             }
             e.seed_step[lane] = step;
-            e.name[lane] = kMaxPoints * place;
+            for (int m = 0; m < kMaxPoints; ++m) e.name[m][lane] = kMaxPoints * place + m;
             e.holds[lane] = place == kNoCube ? 0 : -1;
         }
     }
     return t;
 }
 constexpr OctantTables kOctantTables = octant_tables();
+
+// Each name's place and index, and each place's cube offsets by octant.
+struct NameTables {
+    std::uint8_t place[kPlaces * kMaxPoints], index[kPlaces * kMaxPoints];
+    std::int8_t offset[8][kPlaces][3];
+};
+constexpr NameTables name_tables() {
+    NameTables t{};
+    for (int name = 0; name < kPlaces * kMaxPoints; ++name) {
+        t.place[name] = static_cast<std::uint8_t>(name / kMaxPoints);
+        t.index[name] = static_cast<std::uint8_t>(name % kMaxPoints);
+    }
+    for (int octant = 0; octant < 8; ++octant) {
+        for (int place = 0; place < kPlaces; ++place) {
+            for (int a = 0; a < 3; ++a) {
+                t.offset[octant][place][a] = static_cast<std::int8_t>(side_offset(kPatterns[place].side[a], octant, a));
+            }
+        }
+    }
+    return t;
+}
+constexpr NameTables kNameTables = name_tables();
 
 template <class V, class T>
 inline V load(const T (&lanes)[kLanes]) {
@@ -254,6 +286,36 @@ struct Search {
     Doubles d2[kGroups][kMaxPoints];
 };
 
+// The location fractions of every point of four cubes, by point and axis. The
+// generator's states of two points' axes are computed in 32-bit lanes eight
+// at a time, then spread into the lanes of doubles with the fraction
+// exponent.
+#if defined(__AVX2__)
+inline void all_fractions(const Words& seed, Doubles (&f)[kMaxPoints][3]) {
+    const __m256i seeds = _mm256_shuffle_epi32((Integers)seed, 0x88);  // s0 s1 s0 s1 | s2 s3 s2 s3
+    const __m256i exponent = _mm256_set1_epi32(static_cast<int>(kFractionExponent >> 32));
+    constexpr int kStates = kMaxPoints * 3;
+#pragma GCC unroll 8
+    for (int k = 0; k < kStates; k += 2) {
+        const Jump a = kPointJumps[k / 3].location[k % 3];
+        const Jump b = k + 1 < kStates ? kPointJumps[(k + 1) / 3].location[(k + 1) % 3] : a;
+        const __m256i multiplier = _mm256_setr_epi32(int(a.multiplier), int(a.multiplier), int(b.multiplier), int(b.multiplier),
+                                                     int(a.multiplier), int(a.multiplier), int(b.multiplier), int(b.multiplier));
+        const __m256i increment = _mm256_setr_epi32(int(a.increment), int(a.increment), int(b.increment), int(b.increment),
+                                                    int(a.increment), int(a.increment), int(b.increment), int(b.increment));
+        const __m256i states = _mm256_add_epi32(_mm256_mullo_epi32(seeds, multiplier), increment);
+        f[k / 3][k % 3] = (Doubles)_mm256_unpacklo_epi32(states, exponent) - kFractionBias;
+        if (k + 1 < kStates) f[(k + 1) / 3][(k + 1) % 3] = (Doubles)_mm256_unpackhi_epi32(states, exponent) - kFractionBias;
+    }
+}
+#else
+inline void all_fractions(const Words& seed, Doubles (&f)[kMaxPoints][3]) {
+    for (int m = 0; m < kMaxPoints; ++m) {
+        for (int a = 0; a < 3; ++a) f[m][a] = fractions(seed, kPointJumps[m].location[a]);
+    }
+}
+#endif
+
 // Every point of a group's cubes, offered to the least.
 [[gnu::always_inline]] inline void add_group(Search& s, int group) {
     const GroupTable& t = s.groups[group];
@@ -261,28 +323,26 @@ struct Search {
     for (int a = 0; a < 3; ++a) corner[a] = s.cube[a] + load<Doubles>(t.offset[a]);
     const Words seed = (s.seed + load<Words>(t.seed_step)) & 0xffffffffu;
     const Doubles count = (Doubles)(load<Masks>(t.holds) & (Masks)counts_of(seed));
-    const Words name = load<Words>(t.name);
+    Doubles f[kMaxPoints][3];
+    all_fractions(seed, f);
 #pragma GCC unroll 5
     for (int m = 0; m < kMaxPoints; ++m) {
-        const PointJumps& j = kPointJumps[m];
-        const Doubles x = (corner[0] + fractions(seed, j.location[0])) - s.scaled[0];
-        const Doubles y = (corner[1] + fractions(seed, j.location[1])) - s.scaled[1];
-        const Doubles z = (corner[2] + fractions(seed, j.location[2])) - s.scaled[2];
+        const Doubles x = (corner[0] + f[m][0]) - s.scaled[0];
+        const Doubles y = (corner[1] + f[m][1]) - s.scaled[1];
+        const Doubles z = (corner[2] + f[m][2]) - s.scaled[2];
         const Doubles d2 = (x * x + y * y) + z * z;
         s.d2[group][m] = d2;
-        s.least.add(Doubles{} + m < count ? marked(d2, name + std::uint64_t(m)) : Doubles{} + __builtin_inf());
+        s.least.add(Doubles{} + m < count ? marked(d2, load<Words>(t.name[m])) : Doubles{} + __builtin_inf());
     }
 }
 
 // The point a marked squared distance names, with its unmarked one.
-inline PairFound found_by(const Search& s, std::uint64_t marked_bits) {
+inline PairFound found_by(const Search& s, int octant, std::uint64_t marked_bits) {
     const int name = static_cast<int>(marked_bits & kNameBits);
-    const int place = name / kMaxPoints, m = name % kMaxPoints;
-    const GroupTable& t = s.groups[place / kLanes];
-    const int lane = place % kLanes;
+    const int place = kNameTables.place[name], m = kNameTables.index[name];
     PairFound f;
-    f.d2 = s.d2[place / kLanes][m][lane];
-    for (int a = 0; a < 3; ++a) f.point.offset[a] = static_cast<int>(t.offset[a][lane]);
+    f.d2 = s.d2[place / kLanes][m][place % kLanes];
+    for (int a = 0; a < 3; ++a) f.point.offset[a] = kNameTables.offset[octant][place][a];
     f.point.index = m;
     return f;
 }
@@ -313,13 +373,19 @@ bool search_pair(const Placed& p, PairFound found[2]) {
     // second's eight-bit span. A cube across a far face lies at least that
     // face's term away, one across two far faces at least their sum.
     const double bound = from_bits(bits_of(least_two(s.least).second) | kNameBits);
-    for (int a = 0; a < 3; ++a) {
-        if (far[a] <= bound) {
-            for (int g = 0; g < kSlabGroups; ++g) add_group(s, kFirstSlabGroup + a * kSlabGroups + g);
+    // One test that is seldom passed, then the slabs it found.
+    const bool across_two = far[0] + far[1] <= bound || far[0] + far[2] <= bound || far[1] + far[2] <= bound;
+    const unsigned across = unsigned(far[0] <= bound) | unsigned(far[1] <= bound) << 1 |
+                            unsigned(far[2] <= bound) << 2 | unsigned(across_two) << 3;
+    if (across) {
+        for (int a = 0; a < 3; ++a) {
+            if (across >> a & 1) {
+                for (int g = 0; g < kSlabGroups; ++g) add_group(s, kFirstSlabGroup + a * kSlabGroups + g);
+            }
         }
-    }
-    if (far[0] + far[1] <= bound || far[0] + far[2] <= bound || far[1] + far[2] <= bound) {
-        for (int g = kFirstAcrossTwoGroup; g < kGroups; ++g) add_group(s, g);
+        if (across_two) {
+            for (int g = kFirstAcrossTwoGroup; g < kGroups; ++g) add_group(s, g);
+        }
     }
 
     const Two two = least_two(s.least);
@@ -330,8 +396,8 @@ bool search_pair(const Placed& p, PairFound found[2]) {
     std::int64_t count = 0;
     for (int lane = 0; lane < kLanes; ++lane) count -= below[lane];
     if (count != 2) return false;
-    found[0] = found_by(s, first);
-    found[1] = found_by(s, second);
+    found[0] = found_by(s, octant, first);
+    found[1] = found_by(s, octant, second);
     return true;
 }
 
