@@ -118,17 +118,23 @@ struct CallerNearest {
         for (; p > 0 && out.distances[p - 1] > c.d2; --p) {
             out.distances[p] = out.distances[p - 1];
             out.point_ids[p] = out.point_ids[p - 1];
-            for (int a = 0; a < 3; ++a) out.offsets[p][a] = out.offsets[p - 1][a];
+            if (out.offsets) {
+                for (int a = 0; a < 3; ++a) out.offsets[p][a] = out.offsets[p - 1][a];
+            }
         }
         out.distances[p] = c.d2;
         out.point_ids[p] = c.id;
-        for (int a = 0; a < 3; ++a) out.offsets[p][a] = c.offset[a];
+        if (out.offsets) {
+            for (int a = 0; a < 3; ++a) out.offsets[p][a] = c.offset[a];
+        }
     }
 
     void finish() {
         for (int k = 0; k < count; ++k) {
             out.distances[k] = std::sqrt(out.distances[k]) * kInverseScale;
-            for (int a = 0; a < 3; ++a) out.offsets[k][a] *= kInverseScale;
+            if (out.offsets) {
+                for (int a = 0; a < 3; ++a) out.offsets[k][a] *= kInverseScale;
+            }
         }
     }
 };
@@ -243,8 +249,7 @@ void nearest_two_by(PairSearch search, const double position[3], double distance
     const Placed at = place(position);
     PairFound found[2];
     if (!search(at, found)) {
-        double unused[2][3];
-        CallerNearest nearest{2, {distances, offsets ? offsets : unused, point_ids}};
+        CallerNearest nearest{2, out};
         search_in_order(at, nearest);
         return;
     }
@@ -261,7 +266,8 @@ void nearest_two_by(PairSearch search, const double position[3], double distance
     }
 }
 
-// The entry points ask for two points: that search has a faster form.
+// The entry points ask for two points: that search has a faster form, which
+// also runs without offsets when the caller wants none.
 void Worley(const double position[3], int nearest_count, double* distances, double (*offsets)[3],
             std::uint32_t* point_ids) {
     if (nearest_count == 2) {

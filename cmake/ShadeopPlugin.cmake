@@ -65,9 +65,13 @@ endfunction()
 # shadeop_plugin_list()
 # Called once every plug-in folder is read: the interface library
 # shadeop_plugin_list, whose generated header "shadeops_plugins.h" is how C++
-# code learns the plug-ins of this build and the folder they are built in.
+# code learns the plug-ins of this build and the folder they are built in;
+# linking it builds them first. Sets SHADEOPS_PLUGIN_FILES to their files, for
+# command lines.
 function(shadeop_plugin_list)
   get_property(plugins GLOBAL PROPERTY SHADEOPS_PLUGINS)
+  list(TRANSFORM plugins REPLACE "(.+)" "$<TARGET_FILE:\\1>" OUTPUT_VARIABLE files)
+  set(SHADEOPS_PLUGIN_FILES "${files}" PARENT_SCOPE)
   list(TRANSFORM plugins PREPEND "    \"" OUTPUT_VARIABLE names)
   list(TRANSFORM names APPEND "\",")
   list(JOIN names "\n" names)

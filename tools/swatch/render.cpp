@@ -54,8 +54,10 @@ Plan make_plan(const Binding& binding, const RenderSettings& settings) {
 
 // Renders rows taken from next until none is left: one frame per thread,
 // since a frame is one call's storage.
-void sample_rows(const Binding& binding, const RenderSettings& settings, const Plan& plan, Samples& samples,
-                 std::atomic<int>& next, std::atomic<int>& finished) {
+void sample_rows(const Binding& binding, const RenderSettings& settings, const Plan& plan, const Fractal* sum,
+                 Samples& samples, std::atomic<int>& next, std::atomic<int>& finished) {
+    std::optional<Fractal::Sampler> fractal;
+    if (sum) fractal.emplace(*sum);
     host::Frame frame(binding.prototype());
     for (const Input& in : binding.inputs()) frame.slot(in.slot)[in.component] = 0;
     for (const auto& [in, value] : plan.fixed) frame.slot(in->slot)[in->component] = value;
@@ -73,6 +75,10 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
         for (int i = 0; i < samples.width; ++i) {
             if (x) *x = coordinate(settings.origin_x, i, settings.scale);
             if (y) *y = row_y;
+            if (fractal) {
+                *out++ = fractal->at(frame);
+                continue;
+            }
             entry(nullptr, argc, argv);
             for (const float* single : read_back) *out++ = *single;
         }
@@ -82,14 +88,17 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
 
 Samples sample(const Binding& binding, const RenderSettings& settings, int height, const std::string& label) {
     const Plan plan = make_plan(binding, settings);
-    Samples samples{settings.size.width, height, static_cast<int>(plan.singles.size()), {}};
+    std::optional<Fractal> sum;
+    if (settings.fractal.kind) sum.emplace(binding, settings.fractal);
+    const int channels = sum ? 1 : static_cast<int>(plan.singles.size());
+    Samples samples{settings.size.width, height, channels, {}};
     samples.values.resize(size_t(samples.width) * samples.height * samples.channels);
 
     std::atomic<int> next{0}, finished{0};
     const int threads = std::min(settings.threads, height);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&] { sample_rows(binding, settings, plan, samples, next, finished); });
+        workers.emplace_back([&] { sample_rows(binding, settings, plan, sum ? &*sum : nullptr, samples, next, finished); });
     }
     Progress progress(label);
     if (progress.shown()) {
@@ -100,6 +109,19 @@ Samples sample(const Binding& binding, const RenderSettings& settings, int heigh
     }
     for (std::thread& w : workers) w.join();
     return samples;
+}
+
+// A fractal sum is one value per pixel, drawn as a value or a graph; the
+// width "pixel" becomes the pixel step.
+void resolve_fractal(const Binding& binding, RenderSettings& settings) {
+    if (settings.look != Look::Value && settings.look != Look::Graph) {
+        throw host::Error("--fractal draws one value per pixel: the look value or graph, not " +
+                          std::string(look_name(settings.look)));
+    }
+    if (!settings.outputs.empty()) throw host::Error("--output chooses among a row's own slots; --fractal draws its sum");
+    if (settings.fractal.pixel_width) settings.fractal.width = settings.scale;
+    const Fractal sum(binding, settings.fractal);
+    settings.outputs = {binding.outputs().front()};
 }
 
 }  // namespace
@@ -125,10 +147,7 @@ std::vector<int> default_outputs(const Binding& binding, Look look) {
         for (const int s : written) {
             if (s != 0) arguments.push_back(s);
         }
-        const int width = total_width(binding, arguments);
-        if (width == 2 || width == 3) return arguments;
-        if (binding.writes(0) && total_width(binding, {0}) == 3) return {0};
-        return {};
+        return arguments;
     }
     if (look == Look::Ids && !binding.profile().identifier.empty()) {
         for (const int s : written) {
@@ -139,19 +158,43 @@ std::vector<int> default_outputs(const Binding& binding, Look look) {
     return {written.front()};
 }
 
+std::vector<std::string> channel_names(const Binding& binding, const std::vector<int>& slots) {
+    static const char* const kRgb[] = {"R", "G", "B"};
+    std::vector<std::string> names;
+    for (const int s : slots) {
+        const int width = total_width(binding, {s});
+        std::string name = binding.output_name(s);
+        if (name == "slot " + std::to_string(s)) name = "slot" + std::to_string(s);
+        for (int k = 0; k < width; ++k) {
+            if (s == 0) {
+                names.push_back(width == 3 ? kRgb[k] : "Y");
+            } else {
+                names.push_back(width == 3 ? name + "." + kRgb[k] : name);
+            }
+        }
+    }
+    return names;
+}
+
 std::optional<Range> default_range(const Binding& binding, int slot) {
     return slot == 0 ? binding.profile().result_range : binding.profile().output_range;
 }
 
 void resolve(const Binding& binding, RenderSettings& settings) {
     const Look look = settings.look;
+    if (settings.fractal.kind) resolve_fractal(binding, settings);
     if (settings.outputs.empty()) settings.outputs = default_outputs(binding, look);
     for (const int s : settings.outputs) {
         if (!binding.writes(s)) binding.output_slot(std::to_string(s));
     }
     const int width = total_width(binding, settings.outputs);
     const size_t slots = settings.outputs.size();
-    const bool fits = look == Look::Normals ? width == 2 || width == 3 : slots == 1 && (look != Look::Ids || width == 1);
+    // Normals are made of derivatives only, written through arguments.
+    bool derivatives = binding.profile().written == Written::Derivatives;
+    for (const int s : settings.outputs) derivatives = derivatives && s != 0;
+    const bool raw = settings.raw_values && look == Look::Value;
+    const bool fits = look == Look::Normals ? derivatives && (width == 2 || width == 3)
+                                            : slots >= 1 && (raw || slots == 1) && (look != Look::Ids || width == 1);
     if (!fits) {
         const char* takes = look == Look::Normals ? "two or three derivative singles"
                             : look == Look::Ids   ? "one float slot"
@@ -180,9 +223,17 @@ std::string describe(const Binding& binding, const RenderSettings& settings, con
     for (const int s : settings.outputs) {
         const std::string name = binding.output_name(s);
         const std::string number = "slot " + std::to_string(s);
-        const std::string label = s == 0 || name == number ? name : name + " (" + number + ")";
+        std::string label = s == 0 || name == number ? name : name + " (" + number + ")";
+        if (settings.raw_values) {
+            // The channels of a float file, and the slot each holds.
+            label.clear();
+            for (const std::string& channel : channel_names(binding, {s})) label += (label.empty() ? "" : ", ") + channel;
+            label += " (" + (s == 0 ? name : number) + ")";
+        }
         shown += (shown.empty() ? "" : ", ") + label;
     }
+    if (settings.raw_values) shown = "float channels " + shown;
+    if (settings.fractal.kind) shown = Fractal(binding, settings.fractal).describe() + (settings.raw_values ? ", float channel Y" : "");
     char text[64];
     switch (settings.look) {
     case Look::Ids:
@@ -196,7 +247,7 @@ std::string describe(const Binding& binding, const RenderSettings& settings, con
         [[fallthrough]];
     case Look::Value:
         std::snprintf(text, sizeof text, ", range %.6g:%.6g", image.range.low, image.range.high);
-        shown += settings.raw_values ? ", float values" : text;
+        if (!settings.raw_values) shown += text;
         break;
     }
     // The window of coordinates and the values held fixed.
@@ -239,6 +290,7 @@ Image render(const Binding& binding, const RenderSettings& settings, const std::
         break;
     }
     image.range = range;
+    if (settings.raw_values) image.names = settings.fractal.kind ? std::vector<std::string>{"Y"} : channel_names(binding, settings.outputs);
     return image;
 }
 
