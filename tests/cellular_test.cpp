@@ -356,6 +356,40 @@ TEST(Worley, EveryPairSearchFindsWhatABruteForceScanFinds) {
     }
 }
 
+// Positions whose nearest two include a point in a cube across two far faces
+// of the central cube (two axes on which the position is nearer the other
+// side): found by a scan of random positions, about one in 60000.
+const std::array<double, 3> kAcrossTwoFarFaces[] = {
+    {16.699843792407705, 26.357043302002367, -61.389082032149943},
+    {36.615186696279977, 81.710715345103182, -74.9526476925964},
+    {84.201077179879888, 26.147684303185997, 7.3975620615742486},
+};
+
+TEST(Worley, PairSearchesReachCubesAcrossTwoFarFaces) {
+    for (const auto& position : kAcrossTwoFarFaces) {
+        const Result want = brute_force::nearest(position, 2);
+        bool across_two = false;
+        for (int k = 0; k < 2; ++k) {
+            int far_axes = 0;
+            for (int a = 0; a < 3; ++a) {
+                const double s = position[a] * kScale;
+                const long long cube = brute_force::cube_index(s);
+                const long long point_cube = brute_force::cube_index(s + want.offsets[k][a] * kScale);
+                const bool upper_nearer = s - cube >= 0.5;
+                far_axes += point_cube == cube + (upper_nearer ? -1 : 1);
+            }
+            across_two = across_two || far_axes >= 2;
+        }
+        ASSERT_TRUE(across_two) << position[0] << ", " << position[1] << ", " << position[2];
+        for (const cellular::PairSearch search : pair_searches()) {
+            Result r;
+            r.n = 2;
+            cellular::nearest_two_by(search, position.data(), r.distances, r.offsets, r.ids);
+            expect_same(r, want, position);
+        }
+    }
+}
+
 // Where the second nearest is exactly as far as the nearest or the third,
 // the lanes cannot order the candidates as the one-cube-at-a-time search
 // does: each search gives up there, and at none of the other positions.
