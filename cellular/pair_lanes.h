@@ -372,7 +372,8 @@ bool search_pair(const Placed& p, PairFound found[2]) {
     // No unmarked distance of the block's two least exceeds the top of the
     // second's eight-bit span. A cube across a far face lies at least that
     // face's term away, one across two far faces at least their sum.
-    const double bound = from_bits(bits_of(least_two(s.least).second) | kNameBits);
+    Two two = least_two(s.least);
+    const double bound = from_bits(bits_of(two.second) | kNameBits);
     // One test that is seldom passed, then the slabs it found.
     const bool across_two = far[0] + far[1] <= bound || far[0] + far[2] <= bound || far[1] + far[2] <= bound;
     const unsigned across = unsigned(far[0] <= bound) | unsigned(far[1] <= bound) << 1 |
@@ -386,9 +387,9 @@ bool search_pair(const Placed& p, PairFound found[2]) {
         if (across_two) {
             for (int g = kFirstAcrossTwoGroup; g < kGroups; ++g) add_group(s, g);
         }
+        two = least_two(s.least);
     }
 
-    const Two two = least_two(s.least);
     const std::uint64_t first = bits_of(two.first), second = bits_of(two.second);
     if ((first & ~kNameBits) == (second & ~kNameBits)) return false;
     const Doubles limit = Doubles{} + from_bits((second | kNameBits) + 1);
