@@ -27,7 +27,7 @@
 #include <cstring>
 
 #include "cellular/pair_search.h"
-#include "cellular/points.h"
+#include "cellular/worley_lattice.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -209,7 +209,6 @@ struct GroupTable {
 struct OctantTables {
     GroupTable group[8][kGroups];
 };
-constexpr std::uint32_t kHashMultipliers[3] = {702395077u, 915488749u, 2120969693u};
 constexpr int side_offset(Side side, int octant, int axis) {
     const int up = (octant >> axis) & 1 ? 1 : -1;
     return side == kNear ? up : side == kFar ? -up : 0;
@@ -224,7 +223,7 @@ constexpr OctantTables octant_tables() {
             for (int a = 0; a < 3; ++a) {
                 const int offset = side_offset(kPatterns[place].side[a], octant, a);
                 e.offset[a][lane] = offset;
-                step += static_cast<std::uint32_t>(offset) * kHashMultipliers[a];
+                step += static_cast<std::uint32_t>(offset) * kSeedMultipliers[a];
             }
             e.seed_step[lane] = step;
             for (int m = 0; m < kMaxPoints; ++m) e.name[m][lane] = kMaxPoints * place + m;

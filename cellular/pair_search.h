@@ -6,9 +6,15 @@
 
 #include <cstdint>
 
-#include "cellular/points.h"
+#include "cellular/worley_lattice.h"
 
 namespace cellular {
+
+// A position in scaled space with the cube it lies in.
+struct Placed {
+    int cube[3];
+    double scaled[3];
+};
 
 // A feature point as a search names it: its cube's offset from the central
 // cube, each -1, 0 or 1, and its index among the cube's points.

@@ -1,4 +1,5 @@
 #include "cellular/worley.h"
+#include "cellular/worley_lattice.h"
 
 #include <atomic>
 #include <cmath>
@@ -6,7 +7,6 @@
 #include <limits>
 
 #include "cellular/pair_search.h"
-#include "cellular/points.h"
 
 #if defined(__x86_64__)
 #include <cpuid.h>
@@ -14,6 +14,7 @@
 
 namespace cellular {
 
+// Feature points per cube, by the top eight bits of the cube's seed.
 const int Poisson_count[256] = {
     4, 3, 1, 1, 1, 2, 4, 2, 2, 2, 5, 1, 0, 2, 1, 2,
     2, 0, 4, 3, 2, 1, 2, 1, 3, 2, 2, 4, 2, 2, 5, 1,
@@ -34,31 +35,6 @@ const int Poisson_count[256] = {
 };
 
 namespace {
-
-// The start of every squared distance: farther than any point of the 27 cubes.
-constexpr double kUnfilled = 999999.9;
-
-// Below this scaled magnitude a coordinate's cube lies in
-// [INT_MIN + 1, INT_MAX - 1], so it and both its neighbours have 32-bit
-// coordinates.
-constexpr double kScaledLimit = 2147483647.0;
-
-// The central cube, then its 26 neighbours, by offset: the six faces (lower
-// x, y, z, then upper x, y, z), the twelve edges, then the eight corners
-// counted by their signs with x leading and minus before plus. Nearer cubes
-// come first, so the bound has dropped by the time the farther ones are
-// tested.
-struct Neighbour {
-    int dx, dy, dz;
-};
-constexpr Neighbour kCubes[27] = {
-    {0, 0, 0},
-    {-1, 0, 0},   {0, -1, 0},  {0, 0, -1},  {1, 0, 0},   {0, 1, 0},  {0, 0, 1},
-    {-1, -1, 0},  {-1, 0, -1}, {0, -1, -1}, {1, 1, 0},   {1, 0, 1},  {0, 1, 1},
-    {-1, 1, 0},   {-1, 0, 1},  {0, -1, 1},  {1, -1, 0},  {1, 0, -1}, {0, 1, -1},
-    {-1, -1, -1}, {-1, -1, 1}, {-1, 1, -1}, {-1, 1, 1},
-    {1, -1, -1},  {1, -1, 1},  {1, 1, -1},  {1, 1, 1},
-};
 
 // A feature point as the search meets it, in scaled space.
 struct Candidate {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "host/error.h"
+#include "library_engine.h"
 #include "looks.h"
 #include "progress.h"
 
@@ -66,6 +67,18 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
     std::vector<const float*> read_back;
     for (const auto& [slot, component] : plan.singles) read_back.push_back(&frame.slot(slot)[component]);
 
+    if (settings.engine == Engine::Library) {
+        const LibraryRows rows{plan.fixed,
+                               plan.x,
+                               plan.y,
+                               plan.singles,
+                               [&](int i) { return coordinate(settings.origin_x, i, settings.scale); },
+                               [&](int j) { return coordinate(settings.origin_y, j, settings.scale); },
+                               samples.width,
+                               samples.height,
+                               samples.values.data()};
+        return library_rows(binding, rows, next, finished);
+    }
     const shadeop_fn entry = binding.row().entry;
     const int argc = frame.slot_count();
     void** argv = frame.argv();
@@ -133,6 +146,12 @@ Look parse_look(const std::string& text) {
     throw host::Error("bad look '" + text + "': expected value, ids, normals or graph");
 }
 
+Engine parse_engine(const std::string& text) {
+    if (text == "plugins") return Engine::Plugins;
+    if (text == "library") return Engine::Library;
+    throw host::Error("bad engine '" + text + "': expected plugins or library");
+}
+
 std::string_view look_name(Look look) {
     for (const auto& l : kLooks) {
         if (l.look == look) return l.name;
@@ -183,6 +202,10 @@ std::optional<Range> default_range(const Binding& binding, int slot) {
 void resolve(const Binding& binding, RenderSettings& settings) {
     const Look look = settings.look;
     if (settings.fractal.kind) resolve_fractal(binding, settings);
+    if (settings.engine == Engine::Library) {
+        if (settings.fractal.kind) throw host::Error("--fractal sums calls of the row; --engine library renders the row");
+        LibraryEngine{binding};  // refuses a row it cannot render
+    }
     if (settings.outputs.empty()) settings.outputs = default_outputs(binding, look);
     for (const int s : settings.outputs) {
         if (!binding.writes(s)) binding.output_slot(std::to_string(s));

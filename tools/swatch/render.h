@@ -25,6 +25,11 @@ enum class Look {
 Look parse_look(const std::string& text);
 std::string_view look_name(Look look);
 
+// What computes the pixels: the row's entry point, one call per pixel, as a
+// renderer calls it, or libshadeops, a batch call per row of pixels.
+enum class Engine { Plugins, Library };
+Engine parse_engine(const std::string& text);
+
 struct RenderSettings {
     Size size{256, 256};
     // Pixel (i, j) samples x = X + i * S and y = Y + j * S, formed in double
@@ -49,6 +54,7 @@ struct RenderSettings {
     // A fractal sum of the row instead of the row itself, drawn as a value
     // or a graph.
     FractalOptions fractal;
+    Engine engine = Engine::Plugins;
 };
 
 // Pixels, channels interleaved: 1 for grey, 3 for RGB. Mapped values lie in

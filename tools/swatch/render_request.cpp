@@ -31,6 +31,9 @@ const char kRenderHelp[] =
     "  --depth 8|16         bits per PNG sample (8)\n"
     "and\n"
     "  --threads N          threads that render rows (every core)\n"
+    "  --engine E           plugins, a call of the row per pixel, as a renderer\n"
+    "                       makes it (the default), or library, libshadeops's\n"
+    "                       batch function per row of pixels, the same bits\n"
     SWATCH_FRACTAL_HELP
     "                       or pixel, the pixel step\n"
     "\n"
@@ -80,6 +83,8 @@ RenderRequest parse_render_request(Arguments& args) {
             if (depth != "8" && depth != "16") throw host::Error("bad depth '" + depth + "': expected 8 or 16");
             r.depth = std::stoi(depth);
             r.depth_given = true;
+        } else if (word == "--engine") {
+            r.settings.engine = parse_engine(args.value_of(word));
         } else if (word == "--threads") {
             r.settings.threads = parse_int(args.value_of(word), "thread count", 1, 1024);
         } else if (take_fractal_option(word, args, r.settings.fractal)) {

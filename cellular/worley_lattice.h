@@ -1,6 +1,6 @@
-// The feature points of the cellular basis as every search generates them:
-// the scaled lattice, the cube seed, the point count and the generator whose
-// states give each point's identifier and location.
+// The lattice of the cellular basis: its scale, the cubes a search visits
+// and the generator of each cube's feature points. Shared by the search over
+// one position and the batch searches over many.
 #pragma once
 
 #include <cstdint>
@@ -12,15 +12,41 @@ namespace cellular {
 constexpr double kScale = 0.39815;
 constexpr double kInverseScale = 2.5116162250408136;
 
+// The start of every squared distance: farther than any point of the 27 cubes.
+constexpr double kUnfilled = 999999.9;
+
+// Below this scaled magnitude a coordinate's cube lies in
+// [INT_MIN + 1, INT_MAX - 1], so it and both its neighbours have 32-bit
+// coordinates.
+constexpr double kScaledLimit = 2147483647.0;
+
 // Feature points per cube, by the top eight bits of the cube's seed.
 extern const int Poisson_count[256];
 
-// The most points a cube holds.
-constexpr int kMaxPoints = 5;
-
+// A cube's seed: these multipliers times its coordinates, summed modulo
+// 2^32.
+constexpr std::uint32_t kSeedMultipliers[3] = {702395077u, 915488749u, 2120969693u};
 inline std::uint32_t cube_seed(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-    return 702395077u * x + 915488749u * y + 2120969693u * z;
+    return kSeedMultipliers[0] * x + kSeedMultipliers[1] * y + kSeedMultipliers[2] * z;
 }
+
+
+// The central cube, then its 26 neighbours, by offset: the six faces (lower
+// x, y, z, then upper x, y, z), the twelve edges, then the eight corners
+// counted by their signs with x leading and minus before plus. Nearer cubes
+// come first, so the bound has dropped by the time the farther ones are
+// tested.
+struct Neighbour {
+    int dx, dy, dz;
+};
+constexpr Neighbour kCubes[27] = {
+    {0, 0, 0},
+    {-1, 0, 0},   {0, -1, 0},  {0, 0, -1},  {1, 0, 0},   {0, 1, 0},  {0, 0, 1},
+    {-1, -1, 0},  {-1, 0, -1}, {0, -1, -1}, {1, 1, 0},   {1, 0, 1},  {0, 1, 1},
+    {-1, 1, 0},   {-1, 0, 1},  {0, -1, 1},  {1, -1, 0},  {1, 0, -1}, {0, 1, -1},
+    {-1, -1, -1}, {-1, -1, 1}, {-1, 1, -1}, {-1, 1, 1},
+    {1, -1, -1},  {1, -1, 1},  {1, 1, -1},  {1, 1, 1},
+};
 
 // The point generator: one linear congruential step modulo 2^32.
 constexpr std::uint32_t kMultiplier = 1402024253u;
@@ -39,6 +65,9 @@ constexpr Jump jump(int n) {
 }
 inline std::uint32_t after(Jump j, std::uint32_t seed) { return j.multiplier * seed + j.increment; }
 
+// The most points a cube holds.
+constexpr int kMaxPoints = 5;
+
 // Point m of a cube has the identifier next^(4m+1)(seed) and the location
 // states next^(4m+2) to next^(4m+4).
 struct PointJumps {
@@ -52,11 +81,5 @@ constexpr PointJumps kPointJumps[kMaxPoints] = {point_jumps(0), point_jumps(1), 
 
 // A state as a location fraction, strictly inside (0, 1); exact in double.
 inline double fraction(std::uint32_t state) { return (static_cast<double>(state) + 0.5) / 4294967296.0; }
-
-// A position in scaled space with the cube it lies in.
-struct Placed {
-    int cube[3];
-    double scaled[3];
-};
 
 }  // namespace cellular
