@@ -4,8 +4,10 @@
 //
 // Every point of a cube has a squared distance at least the cube's threshold
 // (the coordinate of a point in a neighbour across a face is at least as far
-// from the position as that face), so a cube whose threshold is not below the
-// bound changes nothing when it is visited: the one-cube-at-a-time search
+// from the position as that face, and rounding keeps that order: each face
+// term is the rounded square of a difference that a point's offset cannot
+// undercut, and sums and squares round monotonically), so a cube whose
+// threshold is not below the bound changes nothing when it is visited: the one-cube-at-a-time search
 // finds the two points of least squared distance among all 27 cubes, of equal
 // ones the first in visiting order. This search gets the same two, visiting
 // cubes in another order: first the eight cubes of the 2 x 2 x 2 block around
@@ -285,10 +287,10 @@ struct Search {
     Doubles d2[kGroups][kMaxPoints];
 };
 
-// The location fractions of every point of four cubes, by point and axis. The
-// generator's states of two points' axes are computed in 32-bit lanes eight
-// at a time, then spread into the lanes of doubles with the fraction
-// exponent.
+// The location fractions of every point of a group's cubes, by point and
+// axis. With AVX2 the generator's states of two axes are computed in 32-bit
+// lanes eight at a time, then spread into the lanes of doubles with the
+// fraction exponent.
 #if defined(__AVX2__)
 inline void all_fractions(const Words& seed, Doubles (&f)[kMaxPoints][3]) {
     const __m256i seeds = _mm256_shuffle_epi32((Integers)seed, 0x88);  // s0 s1 s0 s1 | s2 s3 s2 s3
