@@ -45,7 +45,6 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 using DF = hn::ScalableTag<float>;
-using DD = hn::ScalableTag<double>;
 
 #if SHADEOPS_VECTOR_KERNELS
 using DI = hn::RebindToSigned<DF>;
