@@ -125,7 +125,9 @@ HWY_INLINE Corner<N> CornerOf(const SimplexLanes<N>& s, int m) {
         if (m == 0) {
             c.offset[a] = o;
         } else {
-            const VF stepped = hn::IfThenElse(Steps(s, m, a), hn::Sub(o, hn::Set(df, 1.0f)), o);
+            // Corner N steps along every axis.
+            const VF o_less_1 = hn::Sub(o, hn::Set(df, 1.0f));
+            const VF stepped = m == N ? o_less_1 : hn::IfThenElse(Steps(s, m, a), o_less_1, o);
             const auto term = hn::Set(dd, CornerTerm<N>(m));
             c.offset[a] = ThroughDouble(stepped, [&](auto v) { return hn::Add(v, term); });
         }
@@ -144,29 +146,31 @@ struct SimplexGroup {
     HWY_ALIGN std::uint8_t hash[N + 1][kGroupLanes];
 };
 
-// The hashes of corners 0 to N in bytes, from the cells and ranks of the
-// group in bytes. The last axis is looked up innermost, x outermost; corner
-// m steps along the axes whose rank is at least N - m, corner 0 along none
-// and corner N along all.
-template <int N>
-HWY_INLINE void GroupHashes(const V8 (&cell)[N], const V8 (&rank)[N], SimplexGroup<N>& g) {
+// The hashes of corners M to N in bytes, from the cells and ranks of the
+// group in bytes and the two hashes of the last axis's cells, inner[s] for
+// side s. The last axis is looked up innermost, x outermost; corner m steps
+// along the axes whose rank is at least N - m, corner 0 along none and
+// corner N along all.
+template <int N, int M = 0>
+HWY_INLINE void GroupHashes(const V8 (&cell)[N], const V8 (&rank)[N], const V8 (&inner)[2], SimplexGroup<N>& g) {
     const D8 d8;
     const hn::RebindToSigned<D8> di8;
-    for (int m = 0; m <= N; ++m) {
-        V8 h = hn::Zero(d8);
-        for (int a = N - 1; a >= 0; --a) {
-            V8 index = hn::Add(cell[a], h);
-            if (m == N) {
-                index = hn::Add(index, hn::Set(d8, 1));
-            } else if (m > 0) {
-                // A true mask is all ones, so subtracting it adds one.
-                const auto steps = hn::Gt(hn::BitCast(di8, rank[a]), hn::Set(di8, N - m - 1));
-                index = hn::Sub(index, hn::BitCast(d8, hn::VecFromMask(di8, steps)));
-            }
-            h = PermBytes(index);
+    const auto steps = [&](int a) {
+        return hn::RebindMask(d8, hn::Gt(hn::BitCast(di8, rank[a]), hn::Set(di8, N - M - 1)));
+    };
+    V8 h = M == 0 ? inner[0] : M == N ? inner[1] : hn::IfThenElse(steps(N - 1), inner[1], inner[0]);
+    for (int a = N - 2; a >= 0; --a) {
+        V8 index = hn::Add(cell[a], h);
+        if constexpr (M == N) {
+            index = hn::Add(index, hn::Set(d8, 1));
+        } else if constexpr (M > 0) {
+            // A true mask is all ones, so subtracting it adds one.
+            index = hn::Sub(index, hn::VecFromMask(d8, steps(a)));
         }
-        hn::Store(h, d8, g.hash[m]);
+        h = PermBytes(index);
     }
+    hn::Store(h, d8, g.hash[M]);
+    if constexpr (M < N) GroupHashes<N, M + 1>(cell, rank, inner, g);
 }
 
 template <int N>
@@ -194,7 +198,8 @@ HWY_INLINE void LocateGroup(const float* const (&p)[N], std::size_t i, SimplexGr
         cell8[a] = PackBytes(cells[a]);
         rank8[a] = PackBytes(ranks[a]);
     }
-    GroupHashes(cell8, rank8, g);
+    const V8 inner[2] = {PermBytes(cell8[N - 1]), PermBytes(hn::Add(cell8[N - 1], hn::Set(D8(), 1)))};
+    GroupHashes(cell8, rank8, inner, g);
 }
 
 // Vector k of a group, and its corner hashes.
