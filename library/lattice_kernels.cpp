@@ -29,17 +29,23 @@ struct PlainWrap {
     VI operator()(VI cell) const { return cell; }
 };
 
-// The remainder by the axis's period, truncated toward zero; a period
-// below 1 wraps like the plain noise's 256 cells. Lane by lane: the periodic
-// noises are not where the time goes.
+// The remainder by the axis's period, truncated toward zero as C's % is; a
+// period below 1 wraps like the plain noise's 256 cells. The quotient comes
+// from a division in double, truncated: with 32-bit operands it is exact,
+// since a quotient that is not a whole number lies at least 1/period from
+// one, and the division's rounding error is below 2^-22 / period.
 struct PeriodicWrap {
     explicit PeriodicWrap(int p) : period(p >= 1 ? p : 256) {}
     VI operator()(VI cell) const {
         const DI di;
-        HWY_ALIGN std::int32_t lanes[hn::MaxLanes(DI())];
-        hn::Store(cell, di, lanes);
-        for (std::size_t l = 0; l < hn::Lanes(di); ++l) lanes[l] %= period;
-        return hn::Load(di, lanes);
+        const hn::Half<DI> dh;
+        const hn::Repartition<double, DF> dd;
+        const auto divisor = hn::Set(dd, static_cast<double>(period));
+        const auto quotient = [&](hn::Vec<decltype(dh)> half) {
+            return hn::DemoteTo(dh, hn::Div(hn::PromoteTo(dd, half), divisor));
+        };
+        const VI q = hn::Combine(di, quotient(hn::UpperHalf(dh, cell)), quotient(hn::LowerHalf(dh, cell)));
+        return hn::Sub(cell, hn::Mul(q, hn::Set(di, period)));
     }
     int period;
 };

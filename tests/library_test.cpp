@@ -309,6 +309,32 @@ TEST(Batch, RotatingNoiseAtAnglesWhoseRoundingIsInDoubt) {
     batch::take_path(0);
 }
 
+// Periods up to the largest int, with cells up to the largest a single
+// reaches below 2^31 and down to the most negative: the remainders of the
+// vector paths must be C's.
+TEST(Batch, PeriodicNoiseAtExtremePeriodsAndCells) {
+    constexpr std::size_t n = 96;
+    std::vector<float> x(n), y(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float edge = i % 2 ? 2147483520.0f : -2147483648.0f;  // the largest single below 2^31, and -2^31
+        x[i] = i % 3 ? edge - static_cast<float>(i) * 256.0f : 12.5f * static_cast<float>(i) - 600.0f;
+        y[i] = i % 5 ? -edge + static_cast<float>(i % 7) * 128.0f : 0.3f * static_cast<float>(i);
+    }
+    const int periods[][2] = {{2147483647, 65537}, {1073741824, 2147483646}, {3, 2147483647}};
+    for (int p = 0; p < batch::path_count(); ++p) {
+        batch::take_path(p);
+        for (const auto& period : periods) {
+            float out[n];
+            ASSERT_EQ(shadeops_pnoise2(x.data(), y.data(), period[0], period[1], out, n), 0);
+            for (std::size_t i = 0; i < n; ++i) {
+                EXPECT_EQ(word(out[i]), word(lattice::pnoise2(x[i], y[i], period[0], period[1])))
+                    << batch::path_name(p) << ", periods " << period[0] << ", " << period[1] << ", element " << i;
+            }
+        }
+    }
+    batch::take_path(0);
+}
+
 TEST(Batch, OffersTheScalarPathLast) {
     ASSERT_GE(batch::path_count(), 1);
     EXPECT_STREQ(batch::path_name(batch::path_count() - 1), "scalar");
