@@ -157,18 +157,6 @@ HWY_INLINE V8 PackBytes(const VI (&v)[kGroup]) {
                        hn::Combine(dh, hn::DemoteTo(dq, v[1]), hn::DemoteTo(dq, v[0])));
 }
 
-// The inverse of PackBytes.
-HWY_INLINE void UnpackBytes(V8 b, VI (&v)[kGroup]) {
-    const DI di;
-    const hn::Half<D8> dh;
-    const hn::Half<hn::Half<D8>> dq;
-    const auto low = hn::LowerHalf(dh, b), high = hn::UpperHalf(dh, b);
-    v[0] = hn::PromoteTo(di, hn::LowerHalf(dq, low));
-    v[1] = hn::PromoteTo(di, hn::UpperHalf(dq, low));
-    v[2] = hn::PromoteTo(di, hn::LowerHalf(dq, high));
-    v[3] = hn::PromoteTo(di, hn::UpperHalf(dq, high));
-}
-
 // perm[index] for every byte: the sixteen pieces of the table looked up at
 // the low four bits, and of those the one the high four bits choose, each
 // bit shifted into the sign of its byte and spread over the byte. Pieces
@@ -185,7 +173,8 @@ template <int Bits, int First>
 HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> PieceOf(V8 low, const hn::Mask<hn::RebindToSigned<D8>> (&high)[4]) {
     const D8 d8;
     if constexpr (Bits == 0) {
-        return hn::BitCast(hn::RebindToSigned<D8>(), hn::TableLookupBytes(hn::LoadDup128(d8, lattice::perm + 16 * First), low));
+        const V8 piece = hn::LoadDup128(d8, lattice::perm + 16 * First);
+        return hn::BitCast(hn::RebindToSigned<D8>(), hn::TableLookupBytes(piece, low));
     } else {
         const auto lower = PieceOf<Bits - 1, First>(low, high);
         const auto upper = PieceOf<Bits - 1, First + (1 << (Bits - 1))>(low, high);

@@ -44,8 +44,8 @@ HWY_INLINE QuickHalf<hn::Vec<DD>> QuickDoubles(DD dd, hn::Vec<DD> x) {
     const auto shifted = hn::Add(hn::Mul(x, hn::Set(dd, sc::kTwoOverPi)), hn::Set(dd, sc::kRoundingShift));
     const VD k = hn::Sub(shifted, hn::Set(dd, sc::kRoundingShift));
     const auto quadrant = hn::BitCast(du, shifted);
-    const VD r = hn::Sub(hn::Sub(hn::Sub(x, hn::Mul(k, hn::Set(dd, sc::kHalfPi1))), hn::Mul(k, hn::Set(dd, sc::kHalfPi2))),
-                         hn::Mul(k, hn::Set(dd, sc::kHalfPi3)));
+    const VD r1 = hn::Sub(x, hn::Mul(k, hn::Set(dd, sc::kHalfPi1)));
+    const VD r = hn::Sub(hn::Sub(r1, hn::Mul(k, hn::Set(dd, sc::kHalfPi2))), hn::Mul(k, hn::Set(dd, sc::kHalfPi3)));
     const VD u = hn::Mul(r, r);
     VD ps = hn::Set(dd, sc::kK[4][0]), pc = hn::Set(dd, sc::kK[4][1]);
     for (int i = 3; i >= 0; --i) {
