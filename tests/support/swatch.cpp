@@ -32,7 +32,9 @@ std::vector<std::string> ScratchDir::listing() const {
 }
 
 Outcome swatch(const std::vector<std::string>& args, int interrupt_ms) {
-    return run_program(SWATCH_PATH, args, interrupt_ms);
+    std::vector<std::string> command = {SWATCH_LAUNCHER SWATCH_PATH};
+    command.insert(command.end(), args.begin(), args.end());
+    return run_program(command.front(), {command.begin() + 1, command.end()}, interrupt_ms);
 }
 
 std::string slot_writes_path() { return SHADEOPS_FIXTURE_DIR "/slot_writes.so"; }
