@@ -31,8 +31,10 @@ std::vector<std::string> ScratchDir::listing() const {
     return names;
 }
 
-Outcome swatch(const std::vector<std::string>& args, int interrupt_ms) {
-    std::vector<std::string> command = {SWATCH_LAUNCHER SWATCH_PATH};
+Outcome swatch(const std::vector<std::string>& args, int interrupt_ms) { return swatch_at(SWATCH_PATH, args, interrupt_ms); }
+
+Outcome swatch_at(const std::string& path, const std::vector<std::string>& args, int interrupt_ms) {
+    std::vector<std::string> command = {SWATCH_LAUNCHER path};
     command.insert(command.end(), args.begin(), args.end());
     return run_program(command.front(), {command.begin() + 1, command.end()}, interrupt_ms);
 }

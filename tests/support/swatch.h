@@ -27,6 +27,8 @@ private:
 };
 
 Outcome swatch(const std::vector<std::string>& args, int interrupt_ms = -1);
+// The tool at path, a copy of the built one, started as swatch() starts it.
+Outcome swatch_at(const std::string& path, const std::vector<std::string>& args, int interrupt_ms = -1);
 
 // The fixture whose rows write through argument slots, and its path.
 std::string slot_writes_path();

@@ -46,8 +46,6 @@ void add_call(const host::Row& row, host::Frame& frame, const std::vector<float>
     }
 }
 
-std::string file_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
 bool all_of(const std::string& word, const char* digits) {
     return !word.empty() && word.find_first_not_of(digits) == std::string::npos;
 }
@@ -77,8 +75,10 @@ std::uint64_t row_digest(const host::Row& row) {
     return hash.value();
 }
 
+std::string plugin_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
 Line line_of(const std::string& path, const host::Row& row) {
-    return {file_name(path), row.index, row_digest(row), row.text};
+    return {plugin_name(path), row.index, row_digest(row), row.text};
 }
 
 std::string format(const Line& line) {

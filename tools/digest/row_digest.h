@@ -26,6 +26,9 @@ struct Line {
     std::string text;  // the row's prototype as its table holds it
 };
 
+// The name a listing gives the plug-in at path: its file name.
+std::string plugin_name(const std::string& path);
+
 // The line of a row of the plug-in at path.
 Line line_of(const std::string& path, const host::Row& row);
 std::string format(const Line& line);

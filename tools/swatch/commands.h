@@ -10,5 +10,6 @@ int list_command(Arguments& args);
 int call_command(Arguments& args);
 int render_command(Arguments& args);
 int gallery_command(Arguments& args);
+int verify_command(Arguments& args);
 
 }  // namespace swatch

@@ -14,13 +14,17 @@ constexpr const char kUsage[] =
     "       swatch call PLUGIN 'RESULT FAMILY(ARGTYPES)' VALUE...\n"
     "       swatch render PLUGIN 'RESULT FAMILY(ARGTYPES)' -o FILE [options]\n"
     "       swatch gallery [-o DIR] [--size WxH] [--threads N] [PLUGIN...]\n"
+    "       swatch verify [PLUGIN...]\n"
     "\n"
     "PLUGIN is a path, or the name of a plug-in beside the tool (latticeops).\n"
-    "Without PLUGIN, list and gallery take every plug-in beside the tool.\n"
+    "Without PLUGIN, list, gallery and verify take every plug-in beside the tool.\n"
     "\n"
     "call: one value per argument single (three for a point); values for the\n"
     "  trailing arguments the row writes (F1, a derivative) may be left off.\n"
     "  Prints the result and every argument slot the call wrote.\n"
+    "\n"
+    "verify: the digest of every row's results, against the digest the build\n"
+    "  recorded beside the plug-ins; prints each row that differs, exit status 1.\n"
     "\n"
     "render options:\n"
     "  -o FILE              a .png, or a .exr of float values where built with OpenEXR\n"
@@ -45,6 +49,7 @@ constexpr Command kCommands[] = {
     {"call", swatch::call_command},
     {"render", swatch::render_command},
     {"gallery", swatch::gallery_command},
+    {"verify", swatch::verify_command},
 };
 
 // One line, whatever the message holds.
