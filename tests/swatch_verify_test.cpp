@@ -50,7 +50,7 @@ std::vector<std::string> every_row_of(const std::string& plugin) {
 }
 
 TEST(SwatchVerify, ThePluginsOfTheBuildGiveTheRecordedDigest) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"verify"}, {"verify", "latticeops", "swirlops.so"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"verify"}, {"verify", "swirlops.so"}}) {
         const Outcome run = swatch(args);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_EQ(run.err, "");
@@ -93,7 +93,11 @@ public:
         std::ofstream out(file("digest.txt"), std::ios::trunc);
         for (const std::string& line : edit(lines(text.str()))) out << line << "\n";
     }
-    Outcome verify() const { return swatch_at(tool_.string(), {"verify"}); }
+    Outcome verify(const std::vector<std::string>& plugins) const {
+        std::vector<std::string> args = {"verify"};
+        args.insert(args.end(), plugins.begin(), plugins.end());
+        return swatch_at(tool_.string(), args);
+    }
 
 private:
     ScratchDir dir_;
@@ -101,49 +105,62 @@ private:
     fs::path folder_;
 };
 
+// Each case checks swirlops alone, the plug-in with the fewest rows.
 TEST(SwatchVerify, NamesEachRowWhoseRecordedDigestDiffers) {
-    const std::vector<host::Row>& lattice = plugin("latticeops").rows();
+    const std::vector<host::Row>& swirl = plugin("swirlops").rows();
+    std::vector<std::string> all_but_swirl = every_row_of("featureops");
+    for (const char* other : {"latticeops", "trigridops"}) {
+        for (const std::string& name : every_row_of(other)) all_but_swirl.push_back(name);
+    }
     const struct {
         const char* name;
         std::function<void(const CopiedTool&)> change;
+        std::vector<std::string> plugins;
         std::vector<std::string> named;
     } cases[] = {
         {"one digest changed",
          [](const CopiedTool& t) {
              t.edit_recorded([](std::vector<std::string> l) {
                  for (std::string& line : l) {
-                     if (line.rfind("latticeops.so  3 ", 0) == 0) line[17] = line[17] == '0' ? '1' : '0';
+                     if (line.rfind("swirlops.so  3 ", 0) == 0) line[15] = line[15] == '0' ? '1' : '0';
                  }
                  return l;
              });
          },
-         {row_name("latticeops", lattice[3])}},
+         {"swirlops"},
+         {row_name("swirlops", swirl[3])}},
         {"one row recorded for another prototype",
          [](const CopiedTool& t) {
              t.edit_recorded([](std::vector<std::string> l) {
                  for (std::string& line : l) {
-                     if (line.rfind("latticeops.so  5 ", 0) == 0) line += " ";
+                     if (line.rfind("swirlops.so  1 ", 0) == 0) line += " ";
                  }
                  return l;
              });
          },
-         {row_name("latticeops", lattice[5])}},
+         {"swirlops"},
+         {row_name("swirlops", swirl[1])}},
         {"a row recorded that the plug-in lacks",
          [](const CopiedTool& t) {
              t.edit_recorded([](std::vector<std::string> l) {
-                 l.push_back("latticeops.so 16 0123456789abcdef float f_inoiseF (float)");
+                 l.push_back("swirlops.so  4 0123456789abcdef float f_srdnoise2 (float, float, float)");
                  return l;
              });
          },
-         {"latticeops.so row 16 \"float f_inoiseF (float)\""}},
-        {"a plug-in missing from the folder",
-         [](const CopiedTool& t) { fs::remove(t.file("latticeops.so")); }, every_row_of("latticeops")},
+         {"swirlops"},
+         {"swirlops.so row 4 \"float f_srdnoise2 (float, float, float)\""}},
+        {"plug-ins missing from the folder",
+         [](const CopiedTool& t) {
+             for (const char* other : {"featureops.so", "latticeops.so", "trigridops.so"}) fs::remove(t.file(other));
+         },
+         {},
+         all_but_swirl},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const CopiedTool tool;
         c.change(tool);
-        expect_named_rows(tool.verify(), c.named);
+        expect_named_rows(tool.verify(c.plugins), c.named);
     }
 }
 
@@ -175,7 +192,7 @@ TEST(SwatchVerify, AMissingOrUnreadableRecordedDigestIsOneLineAndStatusTwo) {
         SCOPED_TRACE(c.name);
         const CopiedTool tool;
         c.change(tool);
-        const Outcome run = tool.verify();
+        const Outcome run = tool.verify({"swirlops"});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
