@@ -3,12 +3,12 @@
 // single per float and three per point, a separate block per shading sample.
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/error.h"
 #include "host/plugin.h"
+#include "shadeops_plugins.h"
 #include "inputs.h"
 #include "registration.h"
 #include "summary.h"
@@ -21,13 +21,6 @@ Work work_of(const std::string& entry_point) {
     if (entry_point == "f_inoiseP") return Work::GradientNoise3;
     if (entry_point == "f_worleyP" || entry_point == "worleyP_FF") return Work::CellularDistance3;
     return Work::Other;
-}
-
-std::vector<std::string> plugin_names() {
-    std::vector<std::string> names;
-    std::istringstream list(SHADEOPS_PLUGINS);
-    for (std::string name; std::getline(list, name, ',');) names.push_back(name);
-    return names;
 }
 
 // Slot storage for kInputCount calls: call i has its own slots, the argument
@@ -83,8 +76,8 @@ std::vector<host::Plugin>& loaded() {
 }  // namespace
 
 void register_entry_points() {
-    for (const std::string& name : plugin_names()) {
-        const std::string path = SHADEOPS_PLUGIN_DIR "/" + name + ".so";
+    for (const std::string name : shadeops_build::kPlugins) {
+        const std::string path = std::string(shadeops_build::kPluginDir) + "/" + name + ".so";
         try {
             loaded().push_back(host::Plugin::open(path));
         } catch (const host::Error& e) {

@@ -1,6 +1,6 @@
 // Libraries users would pick instead, on the same inputs, used only through
 // their public headers. A peer that was not found when the build was set up
-// is a skipped benchmark that names the package to install.
+// registers no benchmark; the summary names it and the package to install.
 #include <string>
 #include <vector>
 
@@ -38,14 +38,6 @@ void add(const std::string& name, Work work, Noise noise) {
     describe(benchmark::RegisterBenchmark(benchmark.c_str(), call_peer<Noise>, noise), benchmark, work, true);
 }
 
-[[maybe_unused]] void missing(const std::string& name, const std::string& header, const std::string& package) {
-    const std::string why = header + " was not found when the build was configured: install " + package +
-                            " (apt-get install " + package + ") and configure again";
-    benchmark::RegisterBenchmark(("peer/" + name).c_str(), [why](benchmark::State& state) {
-        state.SkipWithError(why.c_str());
-    });
-}
-
 }  // namespace
 
 void register_peers() {
@@ -54,7 +46,7 @@ void register_peers() {
     add("stb_perlin_noise3", Work::GradientNoise3,
         [](float x, float y, float z) { return stb_perlin_noise3(x, y, z, 0, 0, 0); });
 #else
-    missing("stb_perlin_noise3", "stb_perlin.h", "libstb-dev");
+    missing_peer("stb_perlin", "libstb-dev");
 #endif
 #if SHADEOPS_HAVE_LIBNOISE
     add("libnoise_gradient", Work::GradientNoise3, [](double x, double y, double z) {
@@ -65,8 +57,7 @@ void register_peers() {
     add("libnoise_voronoi", Work::CellularDistance3,
         [](double x, double y, double z) { return voronoi.GetValue(x, y, z); });
 #else
-    missing("libnoise_gradient", "libnoise/noisegen.h", "libnoise-dev");
-    missing("libnoise_voronoi", "libnoise/module/voronoi.h", "libnoise-dev");
+    missing_peer("libnoise", "libnoise-dev");
 #endif
 }
 

@@ -7,8 +7,8 @@ namespace bench {
 void register_entry_points();
 // The noise cores called directly, without the slot interface.
 void register_cores();
-// The peer libraries doing the same work, or a skipped benchmark naming the
-// package to install where a peer was not found when the build was set up.
+// The peer libraries doing the same work; a peer not found when the build was
+// set up registers nothing and is named, with its package, by the summary.
 void register_peers();
 
 }  // namespace bench

@@ -69,7 +69,17 @@ std::string ratio(double a, double b) {
     return text;
 }
 
+std::vector<std::string>& missing_peers() {
+    static std::vector<std::string> notes;
+    return notes;
+}
+
 }  // namespace
+
+void missing_peer(const std::string& peer, const std::string& package) {
+    missing_peers().push_back("peer " + peer + " not measured: it was not found when the build was configured; " +
+                              "install " + package + " (apt-get install " + package + ") and configure again");
+}
 
 void describe(benchmark::internal::Benchmark* registered, const std::string& name, Work work, bool peer) {
     registered->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
@@ -125,8 +135,9 @@ void SummaryReporter::Finalize() {
         const std::string twin = single_value_twin(name);
         out << " " << (results_.count(twin) ? ratio(ns, results_[twin].ns) : "") << " |\n";
     }
-    if (!skipped_.empty()) out << "\n";
+    if (!skipped_.empty() || !missing_peers().empty()) out << "\n";
     for (const std::string& note : skipped_) out << "skipped " << note << "\n";
+    for (const std::string& note : missing_peers()) out << note << "\n";
 }
 
 }  // namespace bench

@@ -18,6 +18,10 @@ enum class Work { Other, GradientNoise3, CellularDistance3 };
 // its repetitions, the figure least disturbed by other work on the machine.
 void describe(benchmark::internal::Benchmark* registered, const std::string& name, Work work, bool peer = false);
 
+// A peer library the build was set up without, named at the end of the
+// summary with the Debian package that brings it.
+void missing_peer(const std::string& peer, const std::string& package);
+
 // The usual console output, then a Markdown table: ns per call of every
 // benchmark (the fastest repetition when repetitions ran), its ratio to each peer doing
 // the same work, and the ratio of each v_ or fD_ entry point to its f_ twin

@@ -132,17 +132,23 @@ struct CallerNearest {
         for (; p > 0 && out.distances[p - 1] > c.d2; --p) {
             out.distances[p] = out.distances[p - 1];
             out.point_ids[p] = out.point_ids[p - 1];
-            for (int a = 0; a < 3; ++a) out.offsets[p][a] = out.offsets[p - 1][a];
+            if (out.offsets) {
+                for (int a = 0; a < 3; ++a) out.offsets[p][a] = out.offsets[p - 1][a];
+            }
         }
         out.distances[p] = c.d2;
         out.point_ids[p] = c.id;
-        for (int a = 0; a < 3; ++a) out.offsets[p][a] = c.offset[a];
+        if (out.offsets) {
+            for (int a = 0; a < 3; ++a) out.offsets[p][a] = c.offset[a];
+        }
     }
 
     void finish() {
         for (int k = 0; k < count; ++k) {
             out.distances[k] = std::sqrt(out.distances[k]) * kInverseScale;
-            for (int a = 0; a < 3; ++a) out.offsets[k][a] *= kInverseScale;
+            if (out.offsets) {
+                for (int a = 0; a < 3; ++a) out.offsets[k][a] *= kInverseScale;
+            }
         }
     }
 
@@ -281,11 +287,15 @@ void search(const double position[3], Nearest& nearest) {
 
 }  // namespace
 
-// The entry points ask for two points: that search has its count fixed.
+// The entry points ask for two points: that search has its count fixed, and
+// runs without offsets when the caller wants none.
 void Worley(const double position[3], int nearest_count, double* distances, double (*offsets)[3],
             std::uint32_t* point_ids) {
     const Results out{distances, offsets, point_ids};
-    if (nearest_count == 2) {
+    if (nearest_count == 2 && !offsets) {
+        NearestTwo<false> nearest{out};
+        search(position, nearest);
+    } else if (nearest_count == 2) {
         NearestTwo<true> nearest{out};
         search(position, nearest);
     } else {

@@ -9,9 +9,9 @@
  *   frequency  scales shader space before the noise sees it
  *   angle      rotates every lattice gradient, in radians: animate it and the
  *              pattern swirls in place instead of sliding
- *   bump       how strongly the 2-D derivatives tilt the normal
+ *   relief     how strongly the 2-D derivatives tilt the normal
  */
-surface srdnoise_forms(float frequency = 4; float angle = 0; float bump = 0.25)
+surface srdnoise_forms(float frequency = 4; float angle = 0; float relief = 0.25)
 {
     point Pn = transform("shader", P) * frequency;
     float x = xcomp(Pn);
@@ -35,7 +35,7 @@ surface srdnoise_forms(float frequency = 4; float angle = 0; float bump = 0.25)
     /* The 2-D noise as a height field has the normal (-dx, -dy, 1); the 3-D
      * gradient is the normal of the noise's level surfaces. Both are shaded
      * a little darker where the value is low. */
-    vector up2 = normalize(vector(-bump * dx2, -bump * dy2, 1));
+    vector up2 = normalize(vector(-relief * dx2, -relief * dy2, 1));
     vector up3 = normalize(vector(dx3, dy3, dz3));
     color tilt2 = color(0.5 + 0.5 * xcomp(up2), 0.5 + 0.5 * ycomp(up2), 0.5 + 0.5 * zcomp(up2));
     color tilt3 = color(0.5 + 0.5 * xcomp(up3), 0.5 + 0.5 * ycomp(up3), 0.5 + 0.5 * zcomp(up3));

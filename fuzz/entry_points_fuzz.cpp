@@ -17,10 +17,9 @@
 
 #include "host/frame.h"
 #include "host/plugin.h"
+#include "shadeops_plugins.h"
 
 namespace {
-
-const char* const kPluginNames[] = {SHADEOPS_PLUGIN_NAMES};
 
 // Families whose every result single is NaN when any coordinate is NaN.
 bool propagates_nan(const std::string& family) { return family == "simplexnoise"; }
@@ -71,9 +70,9 @@ bool any_argument_nan(const host::Frame& frame) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    plugins.reserve(std::size(kPluginNames));
-    for (const char* name : kPluginNames) {
-        plugins.push_back(host::Plugin::open(std::string(SHADEOPS_PLUGIN_DIR) + "/" + name + ".so"));
+    plugins.reserve(std::size(shadeops_build::kPlugins));
+    for (const char* name : shadeops_build::kPlugins) {
+        plugins.push_back(host::Plugin::open(std::string(shadeops_build::kPluginDir) + "/" + name + ".so"));
     }
     for (const host::Plugin& plugin : plugins) {
         for (const host::Row& row : plugin.rows()) {

@@ -25,6 +25,10 @@
 namespace lattice {
 namespace gradient_noise {
 
+// The output scale of each dimension, which brings the noise to about -1..1.
+template <int N>
+inline constexpr float kScale = N == 1 ? 0.188f : N == 2 ? 0.507f : N == 3 ? 0.936f : 0.87f;
+
 // The quintic 6t^5 - 15t^4 + 10t^3, as t * t * t * (t * (t * 6 - 15) + 10).
 inline Floats4 fade(Floats4 t) { return t * t * t * (t * (t * kLane.fade6 - kLane.fade15) + kLane.fade10); }
 
@@ -119,7 +123,7 @@ inline float noise1(float x, Wrap wrap) {
     const Axes A = make_axes(Floats4{x, 0.0f, 0.0f, 0.0f}, wrap);
     const float g0 = grad1(perm[cell<Wrap>(A, 0, 0)], A.offset[0][0]);
     const float g1 = grad1(perm[cell<Wrap>(A, 1, 0)], A.offset[1][0]);
-    return 0.188f * lerp(A.fade[0], g0, g1);
+    return kScale<1> * lerp(A.fade[0], g0, g1);
 }
 
 template <class Wrap>
@@ -127,7 +131,7 @@ inline float noise2(float x, float y, Wrap wrap) {
     const Axes A = make_axes(Floats4{x, y, 0.0f, 0.0f}, wrap);
     // perm[x cell + perm[y cell]]: an inner hash of 0 leaves the y cell alone.
     const Floats4 g = grad2(lane_hashes<Wrap>(A, 0), lane_offsets_x(A), lane_offsets_y(A));
-    return blend_lanes(0.507f, A, g);
+    return blend_lanes(kScale<2>, A, g);
 }
 
 template <class Wrap>
@@ -137,7 +141,7 @@ inline float noise3(float x, float y, float z, Wrap wrap) {
     auto corners = [&](int c) {
         return grad3(lane_hashes<Wrap>(A, perm[cell<Wrap>(A, c, 2)]), ox, oy, splat(A.offset[c][2]));
     };
-    return blend_lanes(0.936f, A, lerp(A.fade[2], corners(0), corners(1)));
+    return blend_lanes(kScale<3>, A, lerp(A.fade[2], corners(0), corners(1)));
 }
 
 template <class Wrap>
@@ -149,7 +153,7 @@ inline float noise4(float x, float y, float z, float w, Wrap wrap) {
                      splat(A.offset[c][2]), splat(A.offset[d][3]));
     };
     auto along_w = [&](int c) { return lerp(A.fade[3], corners(c, 0), corners(c, 1)); };
-    return blend_lanes(0.87f, A, lerp(A.fade[2], along_w(0), along_w(1)));
+    return blend_lanes(kScale<4>, A, lerp(A.fade[2], along_w(0), along_w(1)));
 }
 
 }  // namespace gradient_noise

@@ -135,6 +135,10 @@ float corner_sum(Floats4 v) {
     return sum;
 }
 
+// The output scale of each dimension.
+template <int D>
+inline constexpr float kScale = D == 2 ? 40.0f : 28.0f;
+
 // The noise at p, and its derivatives through out when every output is
 // non-null. The corners are evaluated in lanes (see lattice/simplex_cell.h).
 // A corner beyond the falloff radius has every quantity zero, its offset
@@ -191,11 +195,11 @@ void gradrot3(int hash, float sin_angle, float cos_angle, float* gx, float* gy, 
 }
 
 float srdnoise2(float x, float y, float angle, float* dx, float* dy) {
-    return srdnoise<2>({x, y}, angle, 40.0f, {dx, dy});
+    return srdnoise<2>({x, y}, angle, kScale<2>, {dx, dy});
 }
 
 float srdnoise3(float x, float y, float z, float angle, float* dx, float* dy, float* dz) {
-    return srdnoise<3>({x, y, z}, angle, 28.0f, {dx, dy, dz});
+    return srdnoise<3>({x, y, z}, angle, kScale<3>, {dx, dy, dz});
 }
 
 }  // namespace rotating

@@ -17,20 +17,6 @@ inline constexpr double kChannelOffset[2][4] = {
     {5.47, 17.85, 11.04, 13.19},
 };
 
-// The coordinates of the argument form of each dimension: F, FF, P, PF.
-template <int Dim>
-inline void read_coordinates(void** argv, float (&c)[Dim]) {
-    if constexpr (Dim <= 2) {
-        for (int a = 0; a < Dim; ++a) c[a] = read_float(argv, 1 + a);
-    } else {
-        const float* p = slot(argv, 1);
-        c[0] = p[0];
-        c[1] = p[1];
-        c[2] = p[2];
-        if constexpr (Dim == 4) c[3] = read_float(argv, 2);
-    }
-}
-
 template <float (*N1)(float), float (*N2)(float, float), float (*N3)(float, float, float),
           float (*N4)(float, float, float, float)>
 struct AdaptorFamily {

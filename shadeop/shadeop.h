@@ -1,5 +1,5 @@
 // The renderer-facing ABI shared by every plug-in: the table row, the entry
-// signature, the export marker and typed access to argument slots.
+// signature, the export marker and, in C++, typed access to argument slots.
 #pragma once
 
 #ifdef __cplusplus
@@ -22,19 +22,21 @@ typedef int (*shadeop_fn)(void* init_data, int argc, void** argv);
 }
 #endif
 
-// Marks the table and the entry points, the only symbols a plug-in exports.
+// Marks the table and the entry points, the only symbols a plug-in exports,
+// with C linkage from C and from C++.
+#ifdef __cplusplus
 #define SHADEOP_EXPORT extern "C" __attribute__((visibility("default")))
+#else
+#define SHADEOP_EXPORT __attribute__((visibility("default")))
+#endif
 
 #ifdef __cplusplus
+#include "shadeop/slots.h"
+
 namespace shadeop {
 
 // The one empty string that fills every init and cleanup field.
 inline constexpr const char kNone[] = "";
-
-// A float slot addresses one single; a point, vector or color slot three.
-inline float* slot(void** argv, int index) { return static_cast<float*>(argv[index]); }
-inline float read_float(void** argv, int index) { return *slot(argv, index); }
-inline void write_float(void** argv, int index, float value) { *slot(argv, index) = value; }
 
 }  // namespace shadeop
 #endif

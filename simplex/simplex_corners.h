@@ -29,8 +29,9 @@ inline void walk_ranks(SimplexCell<4>& s) {
     for (int a = 0; a < 4; ++a) s.rank[a] = rank_table[code][a];
 }
 
+// The output scale of each dimension.
 template <int N>
-inline constexpr float kScale = N == 2 ? 40.0f : N == 3 ? 32.0f : 27.0f;
+inline constexpr float kScale = N == 1 ? 0.25f : N == 2 ? 40.0f : N == 3 ? 32.0f : 27.0f;
 
 inline Floats4 gradient(Ints4 hash, const Floats4 (&d)[2]) { return lattice::grad2(hash, d[0], d[1]); }
 inline Floats4 gradient(Ints4 hash, const Floats4 (&d)[3]) { return lattice::grad3(hash, d[0], d[1], d[2]); }

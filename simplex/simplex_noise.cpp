@@ -26,17 +26,6 @@ float corner1(int hash, float d) {
     return lattice::grad1(hash, d) * f;
 }
 
-// The walks of the noises, from offsets alone.
-template <int N>
-Ranks<N> ranks(const float (&offset)[N]) {
-    lattice::SimplexCell<N> s{};
-    for (int a = 0; a < N; ++a) s.offset[a] = offset[a];
-    corners::walk_ranks(s);
-    Ranks<N> r;
-    for (int a = 0; a < N; ++a) r[a] = s.rank[a];
-    return r;
-}
-
 }  // namespace
 
 // Both falloffs are at least 0 for an offset in [0, 1], so there is no sign
@@ -48,16 +37,7 @@ float snoise1(float x) {
     const int i1 = i0 + 1;
     const float x0 = cell.offset;
     const float x1 = x0 - 1;
-    return (corner1(lattice::perm[i0 & 255], x0) + corner1(lattice::perm[i1 & 255], x1)) * 0.25f;
-}
-
-Ranks<2> ranks2(float x0, float y0) { return ranks<2>({x0, y0}); }
-Ranks<3> ranks3(float x0, float y0, float z0) { return ranks<3>({x0, y0, z0}); }
-Ranks<4> ranks4(float x0, float y0, float z0, float w0) { return ranks<4>({x0, y0, z0, w0}); }
-
-Ranks<4> rank_row(int code) {
-    const unsigned char* r = rank_table[code];
-    return {r[0], r[1], r[2], r[3]};
+    return (corner1(lattice::perm[i0 & 255], x0) + corner1(lattice::perm[i1 & 255], x1)) * corners::kScale<1>;
 }
 
 }  // namespace simplex

@@ -4,36 +4,44 @@
 #include "rotating/rotating.h"
 #include "shadeop/shadeop.h"
 
-using shadeop::kNone;
+namespace {
+
 using shadeop::read_float;
 using shadeop::slot;
 
-SHADEOP_EXPORT int f_srdnoise2(void*, int, void** argv) {
-    float* result = slot(argv, 0);
-    *result = rotating::srdnoise2(read_float(argv, 1), read_float(argv, 2), read_float(argv, 3), nullptr, nullptr);
+// The position, the coordinates of the form FF or P, then the angle; with
+// kDerivatives, the slots after the angle receive the partial derivatives.
+template <bool kDerivatives>
+[[gnu::flatten]] int srdnoise2(void** argv) {
+    float c[2];
+    shadeop::read_coordinates(argv, c);
+    constexpr int angle = shadeop::kSlotAfterCoordinates<2>;
+    float* dx = kDerivatives ? slot(argv, angle + 1) : nullptr;
+    float* dy = kDerivatives ? slot(argv, angle + 2) : nullptr;
+    shadeop::write_float(argv, 0, rotating::srdnoise2(c[0], c[1], read_float(argv, angle), dx, dy));
     return 0;
 }
 
-SHADEOP_EXPORT int fD_srdnoise2(void*, int, void** argv) {
-    float* result = slot(argv, 0);
-    *result = rotating::srdnoise2(read_float(argv, 1), read_float(argv, 2), read_float(argv, 3), slot(argv, 4),
-                                  slot(argv, 5));
+template <bool kDerivatives>
+[[gnu::flatten]] int srdnoise3(void** argv) {
+    float c[3];
+    shadeop::read_coordinates(argv, c);
+    constexpr int angle = shadeop::kSlotAfterCoordinates<3>;
+    float* dx = kDerivatives ? slot(argv, angle + 1) : nullptr;
+    float* dy = kDerivatives ? slot(argv, angle + 2) : nullptr;
+    float* dz = kDerivatives ? slot(argv, angle + 3) : nullptr;
+    shadeop::write_float(argv, 0, rotating::srdnoise3(c[0], c[1], c[2], read_float(argv, angle), dx, dy, dz));
     return 0;
 }
 
-SHADEOP_EXPORT int f_srdnoise3(void*, int, void** argv) {
-    float* result = slot(argv, 0);
-    const float* p = slot(argv, 1);
-    *result = rotating::srdnoise3(p[0], p[1], p[2], read_float(argv, 2), nullptr, nullptr, nullptr);
-    return 0;
-}
+}  // namespace
 
-SHADEOP_EXPORT int fD_srdnoise3(void*, int, void** argv) {
-    float* result = slot(argv, 0);
-    const float* p = slot(argv, 1);
-    *result = rotating::srdnoise3(p[0], p[1], p[2], read_float(argv, 2), slot(argv, 3), slot(argv, 4), slot(argv, 5));
-    return 0;
-}
+SHADEOP_EXPORT int f_srdnoise2(void*, int, void** a) { return srdnoise2<false>(a); }
+SHADEOP_EXPORT int fD_srdnoise2(void*, int, void** a) { return srdnoise2<true>(a); }
+SHADEOP_EXPORT int f_srdnoise3(void*, int, void** a) { return srdnoise3<false>(a); }
+SHADEOP_EXPORT int fD_srdnoise3(void*, int, void** a) { return srdnoise3<true>(a); }
+
+using shadeop::kNone;
 
 SHADEOP_EXPORT const shadeop_entry srdnoise_shadeops[] = {
     {"float f_srdnoise2 (float, float, float)", kNone, kNone},

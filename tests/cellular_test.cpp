@@ -299,11 +299,57 @@ TEST(Worley, FindsWhatABruteForceScanOfThe27CubesFinds) {
     }
 }
 
-TEST(Worley, BruteForceTableHoldsTheStatedCounts) {
+// How many points the search finds in a cube, read off a search centred in
+// it with room for every point of the 27 cubes: point m has the identifier
+// next^(4m+1) of the cube's seed.
+int points_found_in(long long cube_x, std::uint32_t seed) {
+    const Result r = worley({(cube_x + 0.5) * kInverseScale, 0.5 * kInverseScale, 0.5 * kInverseScale}, kEveryPoint);
+    int count = 0;
+    while (count < 5 && entry_of(r, next_n(seed, 4 * count + 1)) >= 0) ++count;
+    return count;
+}
+
+// The counts the search uses, one cube (x, 0, 0) for each top byte of the
+// seed: the table as stated, entry by entry, its six zeros where they are
+// stated, and 41 ones, 92 twos, 55 threes, 35 fours and 27 fives.
+TEST(Worley, SearchUsesTheStatedPointCounts) {
+    int counts[256];
+    bool seen[256] = {};
+    int left = 256;
+    for (long long x = 0; left > 0 && x < 200000; ++x) {
+        const std::uint32_t seed = seed_of(static_cast<std::uint32_t>(x), 0, 0);
+        const int top = static_cast<int>(seed >> 24);
+        if (seen[top]) continue;
+        seen[top] = true;
+        --left;
+        counts[top] = points_found_in(x, seed);
+    }
+    ASSERT_EQ(left, 0) << "top bytes without a cube (x, 0, 0)";
     int histogram[6] = {};
-    for (const int c : brute_force::kPointCount) ++histogram[c];
+    for (int top = 0; top < 256; ++top) {
+        EXPECT_EQ(counts[top], brute_force::kPointCount[top]) << "points per cube for the top seed byte " << top;
+        ++histogram[counts[top]];
+    }
     EXPECT_EQ(std::vector<int>(histogram, histogram + 6), (std::vector<int>{6, 41, 92, 55, 35, 27}));
-    for (const int zero : {12, 17, 60, 75, 92, 210}) EXPECT_EQ(brute_force::kPointCount[zero], 0) << zero;
+    for (const int zero : {12, 17, 60, 75, 92, 210}) EXPECT_EQ(counts[zero], 0) << zero;
+}
+
+// Without offsets, every count gives the distances and identifiers of the
+// same search with them, and writes no offset.
+TEST(Worley, NullOffsetsGiveTheSameDistancesAndIdentifiers) {
+    const std::vector<std::array<double, 3>> list = positions();
+    for (size_t i = 0; i < list.size(); i += 7) {
+        for (const int n : {1, 2, 3, 9}) {
+            const Result with = worley(list[i], n);
+            double distances[9];
+            std::uint32_t ids[9];
+            cellular::Worley(list[i].data(), n, distances, nullptr, ids);
+            for (int k = 0; k < n; ++k) {
+                EXPECT_EQ(bits(distances[k]), bits(with.distances[k])) << "entry " << k << " of " << n;
+                EXPECT_EQ(ids[k], with.ids[k]) << "entry " << k << " of " << n;
+            }
+        }
+    }
 }
 
 TEST(Worley, OffsetLengthsAreDistances) {
@@ -323,15 +369,12 @@ TEST(Worley, OffsetLengthsAreDistances) {
 // With room for every point, the search keeps all of the 27 cubes' points,
 // so a cube's points can be read off the result.
 TEST(Worley, OriginCubeAndItsUpperXNeighbour) {
-    EXPECT_EQ(next(0), 586950981u);
-    EXPECT_EQ(seed_of(1, 0, 0), 702395077u);
-    EXPECT_EQ(702395077u >> 24, 41u);
-    EXPECT_EQ(brute_force::kPointCount[41], 4);
     const Result r = worley({0.0, 0.0, 0.0}, kEveryPoint);
+    EXPECT_GE(entry_of(r, 586950981u), 0) << "the first point of cube (0, 0, 0), next(0)";
     const struct {
         int cube_x;
         std::uint32_t seed;
-    } cubes[] = {{0, 0u}, {1, 702395077u}};
+    } cubes[] = {{0, 0u}, {1, 702395077u}};  // seed top bytes 0 and 41, both counts 4
     for (const auto& c : cubes) {
         // Four points, identifiers next^1, next^5, next^9, next^13 of the seed.
         for (int m = 0; m < 4; ++m) {

@@ -234,6 +234,24 @@ TEST(Plugin, ReadsStringsBoundToAnotherLibrary) {
               std::vector<float>{2.0f});
 }
 
+// A plug-in written in C exports its table and entry point with the
+// header's macros, and nothing else: the host loads it and calls the row.
+TEST(Plugin, LoadsAndCallsAPluginWrittenInC) {
+    const host::Plugin plugin = host::Plugin::open(fixture("c_plugin"));
+    EXPECT_EQ(plugin.family(), "csum");
+    EXPECT_TRUE(plugin.warnings().empty());
+    ASSERT_EQ(plugin.rows().size(), 1u);
+    EXPECT_EQ(plugin.rows()[0].text, "float f_csum (float, float)");
+    const host::Row& sum = plugin.match(host::parse_prototype("float csum(float, float)"));
+    EXPECT_EQ(testing_support::call(sum, {1.5f, 2.25f}), std::vector<float>{3.75f});
+
+    void* handle = dlopen(fixture("c_plugin").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NE(dlsym(handle, "f_csum"), nullptr);
+    EXPECT_EQ(dlsym(handle, "csum_add"), nullptr) << "a helper without the export macro is exported";
+    dlclose(handle);
+}
+
 TEST(Plugin, ReadsLenientTablesWithWarnings) {
     const host::Plugin plugin = host::Plugin::open(fixture("lenient_table"));
     EXPECT_EQ(plugin.family(), "lenient");

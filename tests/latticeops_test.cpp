@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "lattice/noise.h"
-#include "shadeop/adaptors.h"
 #include "support/adaptor_family.h"
 #include "support/plugins.h"
 #include "support/samples.h"
@@ -65,12 +64,13 @@ TEST(Latticeops, ChannelsReadCoordinatesAfreshWhenSlotsAlias) {
     row("latticeops", "vector improvednoise(point)").entry(nullptr, 2, argv);
 
     float c[3] = {p[0], p[1], p[2]};
-    const float r0 = shadeop::remap(lattice::noise3(c[0], c[1], c[2]));
+    using testing_support::remapped;
+    const float r0 = remapped(lattice::noise3(c[0], c[1], c[2]));
     c[0] = r0;
-    const auto shift = [&](int k, int a) { return static_cast<float>(c[a] + shadeop::kChannelOffset[k - 1][a]); };
-    const float r1 = shadeop::remap(lattice::noise3(shift(1, 0), shift(1, 1), shift(1, 2)));
+    const auto shift = [&](int k, int a) { return static_cast<float>(c[a] + testing_support::kChannelShift[k - 1][a]); };
+    const float r1 = remapped(lattice::noise3(shift(1, 0), shift(1, 1), shift(1, 2)));
     c[1] = r1;
-    const float r2 = shadeop::remap(lattice::noise3(shift(2, 0), shift(2, 1), shift(2, 2)));
+    const float r2 = remapped(lattice::noise3(shift(2, 0), shift(2, 1), shift(2, 2)));
     EXPECT_EQ(shared[0], r0);
     EXPECT_EQ(shared[1], r1);
     EXPECT_EQ(shared[2], r2);

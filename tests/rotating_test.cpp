@@ -91,9 +91,28 @@ TEST(RotatingGradients, RotationKeepsLength) {
     }
 }
 
-TEST(RotatingGradients, DotProducts) {
-    EXPECT_EQ(graddotp2(1, 2, 3, 4), 11.0f);
-    EXPECT_EQ(graddotp3(1, 2, 3, 4, 5, 6), 32.0f);
+// The dot products of singles, each product rounded to single and the terms
+// summed left to right: a product whose rounding a fused multiply-add would
+// skip, and sums whose order shows.
+TEST(RotatingGradients, DotProductsOfSingles) {
+    const float a = 1.0f + 0x1p-12f;
+    const float square = a * a;  // 1 + 2^-11 + 2^-24, rounded to 1 + 2^-11
+    ASSERT_NE(static_cast<double>(a) * a, static_cast<double>(square));
+    const struct {
+        float g[3], d[3];
+        float two, three;
+    } cases[] = {
+        {{1, 2, 3}, {4, 5, 6}, 14.0f, 32.0f},
+        {{a, -1, 0}, {a, square, 7}, 0.0f, 0.0f},
+        {{1e8f, -1e8f, 1}, {1, 1, 1}, 0.0f, 1.0f},
+        {{1, 1e8f, -1e8f}, {1, 1, 1}, 1e8f, 0.0f},
+        {{-0.0f, 0, 0}, {1, -1, -1}, -0.0f, -0.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(same_bits(graddotp2(c.g[0], c.g[1], c.d[0], c.d[1]), c.two)) << c.g[0] << " " << c.d[0];
+        EXPECT_TRUE(same_bits(graddotp3(c.g[0], c.g[1], c.g[2], c.d[0], c.d[1], c.d[2]), c.three))
+            << c.g[0] << " " << c.d[0];
+    }
 }
 
 const float kAngles[] = {0.0f, 0.7f, static_cast<float>(kPi / 2), static_cast<float>(kPi), -2.5f, 100.0f};

@@ -10,6 +10,7 @@
 #include "lattice/gradients.h"
 #include "lattice/lattice_cell.h"
 #include "lattice/perm.h"
+#include "simplex/simplex_detail.h"
 #include "simplex/simplex_noise.h"
 #include "support/adaptor_family.h"
 #include "support/compare.h"

@@ -15,7 +15,10 @@ namespace {
 using namespace testing_support;
 
 struct Mistake {
-    std::vector<std::string> args;  // "{dir}", "{lattice}", "{no_table}" and "{fixture}" stand for paths
+    // "{dir}", "{lattice}", "{cellular}", "{rotating}", "{no_table}",
+    // "{fixture}" and "{plugins}" (their folder) stand for paths; the tool
+    // runs in {dir}.
+    std::vector<std::string> args;
     const char* says;
 };
 
@@ -25,6 +28,9 @@ std::string expand(std::string arg, const ScratchDir& dir) {
         {"{lattice}", plugin_path("latticeops")},
         {"{no_table}", SHADEOPS_FIXTURE_DIR "/no_table.so"},
         {"{fixture}", slot_writes_path()},
+        {"{cellular}", plugin_path("featureops")},
+        {"{rotating}", plugin_path("swirlops")},
+        {"{plugins}", std::filesystem::path(plugin_path("latticeops")).parent_path().string()},
     };
     for (const auto& [name, value] : names) {
         for (size_t at; (at = arg.find(name)) != std::string::npos;) arg.replace(at, name.size(), value);
@@ -34,6 +40,7 @@ std::string expand(std::string arg, const ScratchDir& dir) {
 
 std::vector<std::string> render_with(std::vector<std::string> options) {
     std::vector<std::string> args = {"render", "{lattice}", "float improvednoise(point)", "-o", "{dir}/out.png"};
+    // A later -o names the file.
     args.insert(args.end(), options.begin(), options.end());
     return args;
 }
@@ -45,19 +52,30 @@ const Mistake kMistakes[] = {
     {{"list", "{dir}/notes.so"}, "notes.so': not an ELF file"},
     {{"list", "{no_table}"}, "no_table.so' exports no *_shadeops table"},
     {{"call", "{dir}/missing.so", "float improvednoise(float)", "1"}, "cannot open"},
+    // A name without a slash is a plug-in in the folder beside the tool only.
+    {{"list", "nosuch"},
+     "no plug-in 'nosuch': looked in '{plugins}', found featureops.so, latticeops.so, swirlops.so, "
+     "trigridops.so; name a file elsewhere by its path, such as ./nosuch.so"},
+    {{"call", "notes.so", "float improvednoise(float)", "1"}, "no plug-in 'notes.so': looked in"},
     {{"gallery", "-o", "{dir}/g", "{no_table}"}, "exports no *_shadeops table"},
     // The call.
     {{"call", "{lattice}", "color improvednoise(point, point)", "1"},
-     "no row of '" SHADEOPS_PLUGIN_DIR "/latticeops.so' matches color improvednoise(point, point); rows: float "
+     "no row of '{lattice}' matches color improvednoise(point, point); rows: float "
      "improvednoise(float); float improvednoise(float, float);"},
     {{"call", "{lattice}", "float simplexnoise(float)", "1"}, "offers the family 'improvednoise', not 'simplexnoise'"},
     {{"call", "{lattice}", "float improvednoise(", "1"}, "prototype \"float improvednoise(\": missing argument type"},
     {{"call", "{lattice}"}, "call needs a call such as"},
     {{"call"}, "call needs a plug-in"},
+    {{"call", "{lattice}", "f_nosuch", "1"},
+     "'f_nosuch' is no entry point of '{lattice}'; its entry points: f_inoiseF, "
+     "f_inoiseFF, f_inoiseP, f_inoisePF, v_inoiseF, v_inoiseFF, v_inoiseP, v_inoisePF"},
+    {{"render", "{lattice}", "float f_inoiseP (float)", "-o", "{dir}/out.png"},
+     "offers the family 'improvednoise', not 'f_inoiseP'"},
     {{"render", "{lattice}", "float improvednoise(matrix)", "-o", "{dir}/out.png"}, "unknown type 'matrix'"},
     // The values.
     {{"call", "{lattice}", "float improvednoise(point)", "1", "2"}, "float improvednoise(point) takes 3 values (x, y, z), not 2"},
     {{"call", "{lattice}", "float improvednoise(point)", "1", "2", "3", "4"}, "takes 3 values (x, y, z), not 4"},
+    {{"call", "{lattice}", "float improvednoise(float)", "1", "2"}, "float improvednoise(float) takes 1 value (x), not 2"},
     {{"call", "{fixture}", "void slotwrites(float, float, float, float, float)", "1"},
      "takes 2 to 5 values (x, y, then optionally slot 3, slot 4, slot 5), not 1"},
     {{"call", "{lattice}", "float improvednoise(point)", "1", "2", "x"}, "value 'x' is not a number"},
@@ -92,7 +110,18 @@ const Mistake kMistakes[] = {
     {render_with({"--output", "F2"}), "bad output slot 'F2'"},
     {{"render", "{fixture}", "void slotwrites(float, float, float, float, float)", "-o", "{dir}/out.png", "--output", "2"},
      "bad output slot '2': void slotwrites(float, float, float, float, float) writes 3, 4, 5"},
+    // Normals are made of derivatives, never of other results.
     {render_with({"--look", "normals"}), "bad output slot: the look normals takes two or three derivative singles"},
+    {{"render", "{lattice}", "color improvednoise(point)", "-o", "{dir}/out.png", "--look", "normals"},
+     "the look normals takes two or three derivative singles; color improvednoise(point) writes 0 (result)"},
+    {{"render", "{cellular}", "void cellularnoise(point, float, float)", "-o", "{dir}/out.png", "--look", "normals"},
+     "the look normals takes two or three derivative singles; void cellularnoise(point, float, float) writes 2 (F1), 3 (F2)"},
+    {{"render", "{cellular}", "worleyP_FF", "-o", "{dir}/out.png", "--look", "normals", "--output", "F1,F2"},
+     "the look normals takes two or three derivative singles"},
+    {{"render", "{rotating}", "fD_srdnoise2", "-o", "{dir}/out.png", "--look", "normals", "--output", "0,dx"},
+     "the look normals takes two or three derivative singles"},
+    {{"render", "{cellular}", "worleyP_FFF", "-o", "{dir}/out.png", "--output", "F1,id,F1"},
+     "bad output slot 'F1': F1,id,F1 names slot 2 twice"},
     {{"render", "{lattice}", "color improvednoise(point)", "-o", "{dir}/out.png", "--look", "ids"},
      "the look ids takes one float slot"},
     // Inputs.
@@ -104,11 +133,13 @@ const Mistake kMistakes[] = {
       "graph", "--param", "x=1"},
      "bad parameter 'x': it follows the pixel position"},
     // The command line itself.
-    {render_with({"--frobnicate"}), "unknown render option '--frobnicate'"},
+    {render_with({"--frobnicate"}), "unknown render option '--frobnicate'; try swatch render --help"},
+    {render_with({"--size=0x5"}), "bad size '0x5'"},
+    {render_with({"--size="}), "bad size ''"},
     {render_with({"-o"}), "option -o needs a value"},
     {{"render", "{lattice}", "float improvednoise(point)"}, "render needs -o FILE"},
     {{"render", "{lattice}", "-o", "{dir}/out.png"}, "render takes a plug-in and a call"},
-    {{"gallery", "--colour"}, "unknown gallery option '--colour'"},
+    {{"gallery", "--colour"}, "unknown gallery option '--colour'; try swatch gallery --help"},
     // The output path.
     {{"render", "{lattice}", "float improvednoise(point)", "-o", "{dir}/missing/out.png"},
      "cannot write '{dir}/missing/out.png': No such file or directory"},
@@ -118,6 +149,16 @@ const Mistake kMistakes[] = {
     {{"render", "{lattice}", "float improvednoise(point)", "-o", "{dir}/out.jpg"},
      "cannot write '{dir}/out.jpg': unknown image format, expected a .png or .exr name"},
     {{"gallery", "-o", "{dir}/notes.so/gallery"}, "cannot create the gallery folder '{dir}/notes.so/gallery'"},
+#ifdef SWATCH_WITH_OPENEXR
+    // A float file holds raw values: what only shapes display colours is
+    // refused, not ignored.
+    {render_with({"-o", "{dir}/v.exr", "--range", "0:2"}),
+     "--range shapes display colours, which '{dir}/v.exr' does not hold: a .exr holds the raw values of the slots "
+     "--output names; drop --range or write a .png"},
+    {render_with({"-o", "{dir}/v.EXR", "--depth", "16"}), "--depth shapes display colours"},
+    {render_with({"-o", "{dir}/v.exr", "--look", "graph"}), "--look shapes display colours"},
+    {{"render", "{rotating}", "fD_srdnoise2", "-o", "{dir}/v.exr", "--look=normals"}, "--look shapes display colours"},
+#endif
 };
 
 TEST(SwatchErrors, EachIsOneLineAndStatusTwoAndLeavesNoFile) {
@@ -129,7 +170,7 @@ TEST(SwatchErrors, EachIsOneLineAndStatusTwoAndLeavesNoFile) {
         std::vector<std::string> args;
         for (const std::string& a : m.args) args.push_back(expand(a, dir));
         SCOPED_TRACE(testing::PrintToString(args));
-        const Outcome run = swatch(args);
+        const Outcome run = swatch_in(dir.path(), args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         const std::string says = expand(m.says, dir);

@@ -23,67 +23,8 @@ namespace {
 
 using namespace testing_support;
 
-// Two fillings of every argument single; the second avoids integers, where
-// the lattice noises are flat.
-std::vector<float> values_for(const host::Row& row, int which) {
-    std::vector<float> values(value_count(row), 0.0f);
-    for (size_t i = 0; which == 1 && i < values.size(); ++i) values[i] = 0.5f + 0.75f * i - (i % 2 ? 2.6f : 0.0f);
-    return values;
-}
-
-std::vector<std::string> texts_of(const std::vector<float>& values) {
-    std::vector<std::string> texts;
-    for (const float v : values) texts.push_back(text_of(v));
-    return texts;
-}
-
-// "result (color): a b c", "F1 (slot 3): a", "slot 4: a" as slot -> values.
-std::map<int, std::vector<float>> printed_slots(const std::string& out) {
-    std::map<int, std::vector<float>> slots;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t colon = line.find(':');
-        const std::string label = line.substr(0, colon);
-        const size_t slot_word = label.rfind("slot ");
-        const int slot = label.rfind("result", 0) == 0 ? 0 : std::atoi(label.c_str() + slot_word + 5);
-        std::istringstream numbers(line.substr(colon + 1));
-        for (std::string n; numbers >> n;) slots[slot].push_back(std::strtof(n.c_str(), nullptr));
-    }
-    return slots;
-}
-
-// What the host itself computes for the row: slot 0 unless void, then every
-// argument slot the call wrote.
-std::map<int, std::vector<float>> host_slots(const host::Row& row, const std::vector<float>& values) {
-    host::Frame frame = frame_for(row, values);
-    frame.call(row.entry);
-    std::map<int, std::vector<float>> slots;
-    for (int s = 0; s < frame.slot_count(); ++s) {
-        if (s == 0 ? row.prototype->result != host::Type::Void : frame.written(s)) {
-            slots[s].assign(frame.slot(s), frame.slot(s) + frame.width(s));
-        }
-    }
-    return slots;
-}
-
-// The cells of each line of a listing: columns stand two or more blanks apart.
-std::vector<std::vector<std::string>> table_of(const std::string& out) {
-    std::vector<std::vector<std::string>> table;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> cells;
-        size_t at = line.find_first_not_of(' ');
-        while (at != std::string::npos) {
-            const size_t gap = line.find("  ", at);
-            cells.push_back(line.substr(at, gap == std::string::npos ? gap : gap - at));
-            at = gap == std::string::npos ? gap : line.find_first_not_of(' ', gap);
-        }
-        table.push_back(cells);
-    }
-    return table;
-}
-
-TEST(SwatchList, ShowsEveryRowWithItsEntryPoint) {
+// Each row as the call that binds to it, beside its entry point.
+TEST(SwatchList, ShowsEveryRowAsItsCallWithItsEntryPoint) {
     for (const auto& [path, plugin] : every_plugin_and_fixture()) {
         const Outcome run = swatch({"list", path});
         ASSERT_EQ(run.status, 0) << run.err;
@@ -94,7 +35,7 @@ TEST(SwatchList, ShowsEveryRowWithItsEntryPoint) {
             const auto& cells = table[row.index + 2];
             ASSERT_EQ(cells.size(), 5u) << run.out;
             EXPECT_EQ(cells[0], std::to_string(row.index));
-            EXPECT_EQ(cells[1], row.text);
+            EXPECT_EQ(cells[1], call_of(*plugin, row));
             EXPECT_EQ(cells[2], row.prototype->name);
             EXPECT_EQ(cells[3], "yes");
         }
@@ -135,12 +76,7 @@ class SwatchKnownValue : public testing::TestWithParam<KnownCall> {};
 
 TEST_P(SwatchKnownValue, PrintsIt) {
     const KnownCall& k = GetParam();
-    std::string path = slot_writes_path();
-    if (*k.plugin) {
-        const auto names = plugin_names();
-        if (std::find(names.begin(), names.end(), k.plugin) == names.end()) GTEST_SKIP() << k.plugin << " is not built";
-        path = plugin_path(k.plugin);
-    }
+    const std::string path = *k.plugin ? plugin_path(k.plugin) : slot_writes_path();
     std::vector<std::string> args = {"call", path, k.call};
     args.insert(args.end(), k.values.begin(), k.values.end());
     const Outcome run = swatch(args);
@@ -176,36 +112,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The values the cellular and rotating-gradient families give at the origin.
 TEST(SwatchCall, OriginOfTheFamiliesThatWriteArguments) {
-    const auto names = plugin_names();
-    const auto built = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
-    if (!built("featureops") && !built("swirlops")) GTEST_SKIP() << "neither featureops nor swirlops is built";
-    if (built("featureops")) {
-        const Outcome run = swatch({"call", plugin_path("featureops"), "void cellularnoise(point, float, float, float)", "0", "0", "0"});
+    const Outcome cellular = swatch({"call", plugin_path("featureops"), "void cellularnoise(point, float, float, float)", "0", "0", "0"});
+    ASSERT_EQ(cellular.status, 0) << cellular.err;
+    const auto ids = printed_slots(cellular.out);
+    ASSERT_EQ(ids.count(4), 1u) << cellular.out;
+    const float id = ids.at(4)[0];
+    EXPECT_EQ(id, std::floor(id));
+    EXPECT_GE(id, 0.0f);
+    EXPECT_NE(cellular.out.find("id (slot 4): "), std::string::npos) << cellular.out;
+
+    // The derivative at the origin is 2.5 times the rotated gradient (1, 0).
+    const struct {
+        const char* angle;
+        float dx, dy;
+    } angles[] = {{"0", 2.5f, 0.0f}, {"1.57079637", 0.0f, 2.5f}};
+    for (const auto& a : angles) {
+        const Outcome run = swatch({"call", plugin_path("swirlops"), "float srdnoise(float, float, float, float, float)",
+                                    "0", "0", a.angle});
         ASSERT_EQ(run.status, 0) << run.err;
         const auto slots = printed_slots(run.out);
-        ASSERT_EQ(slots.count(4), 1u) << run.out;
-        const float id = slots.at(4)[0];
-        EXPECT_EQ(id, std::floor(id));
-        EXPECT_GE(id, 0.0f);
-        EXPECT_NE(run.out.find("id (slot 4): "), std::string::npos) << run.out;
-    }
-    if (built("swirlops")) {
-        // The derivative at the origin is 2.5 times the rotated gradient (1, 0).
-        const struct {
-            const char* angle;
-            float dx, dy;
-        } angles[] = {{"0", 2.5f, 0.0f}, {"1.57079637", 0.0f, 2.5f}};
-        for (const auto& a : angles) {
-            const Outcome run = swatch({"call", plugin_path("swirlops"), "float srdnoise(float, float, float, float, float)",
-                                        "0", "0", a.angle});
-            ASSERT_EQ(run.status, 0) << run.err;
-            const auto slots = printed_slots(run.out);
-            ASSERT_EQ(slots.size(), 3u) << run.out;
-            EXPECT_NEAR(slots.at(0)[0], 0.0f, 1e-7f);
-            EXPECT_NEAR(slots.at(4)[0], a.dx, 1e-4f) << a.angle;
-            EXPECT_NEAR(slots.at(5)[0], a.dy, 1e-4f) << a.angle;
-            EXPECT_NE(run.out.find("dx (slot 4): "), std::string::npos) << run.out;
-        }
+        ASSERT_EQ(slots.size(), 3u) << run.out;
+        EXPECT_NEAR(slots.at(0)[0], 0.0f, 1e-7f);
+        EXPECT_NEAR(slots.at(4)[0], a.dx, 1e-4f) << a.angle;
+        EXPECT_NEAR(slots.at(5)[0], a.dy, 1e-4f) << a.angle;
+        EXPECT_NE(run.out.find("dx (slot 4): "), std::string::npos) << run.out;
     }
 }
 
@@ -380,8 +310,13 @@ TEST(SwatchGallery, OneImagePerRowOfEveryPluginAndAnIndexNamingEach) {
             std::snprintf(number, sizeof number, "%02d", row.index);
             const std::string image = p.family() + "-" + number + "-" +
                                       std::string(host::type_name(row.prototype->result)) + "-" + row.prototype->name + ".png";
-            // The prototype text stands above its image.
-            EXPECT_NE(index.find("<code>" + row.text + "</code><img src=\"" + image + "\""), std::string::npos) << image;
+            // The call that binds to the row stands above its image, the
+            // entry point below it.
+            const std::string call = call_of(p, row);
+            EXPECT_NE(index.find("<code>" + call + "</code><img src=\"" + image + "\" alt=\"" + call +
+                                 "\"><small>entry point <code>" + row.prototype->name + "</code>"),
+                      std::string::npos)
+                << image;
             const PngImage picture = read_back(dir.file(image));
             EXPECT_EQ(picture.width, 40);
             EXPECT_EQ(picture.height, 24);

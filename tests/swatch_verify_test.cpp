@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "shadeops_plugins.h"
 #include "support/plugins.h"
 #include "support/swatch.h"
 
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 using namespace testing_support;
 
 constexpr const char kChangedLattice[] = SHADEOPS_FIXTURE_DIR "/changed_perm/latticeops.so";
+const std::string kPluginDir = shadeops_build::kPluginDir;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> all;
@@ -55,7 +57,7 @@ TEST(SwatchVerify, ThePluginsOfTheBuildGiveTheRecordedDigest) {
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind("swatch verify: all ", 0), 0u) << run.out;
-        EXPECT_NE(run.out.find(SHADEOPS_PLUGIN_DIR "/digest.txt"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(kPluginDir + "/digest.txt"), std::string::npos) << run.out;
     }
 }
 
@@ -74,12 +76,12 @@ public:
     CopiedTool() {
         const fs::path built = SWATCH_PATH;
         tool_ = fs::path(dir_.path()) / "bin" / built.filename();
-        folder_ = (tool_.parent_path() / fs::path(SHADEOPS_PLUGIN_DIR).lexically_relative(built.parent_path()))
+        folder_ = (tool_.parent_path() / fs::path(kPluginDir).lexically_relative(built.parent_path()))
                       .lexically_normal();
         fs::create_directories(tool_.parent_path());
         fs::create_directories(folder_);
         fs::copy_file(built, tool_);
-        for (const auto& entry : fs::directory_iterator(SHADEOPS_PLUGIN_DIR)) {
+        for (const auto& entry : fs::directory_iterator(kPluginDir)) {
             fs::copy_file(entry.path(), folder_ / entry.path().filename());
         }
     }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shadeop/adaptors.h"
 #include "support/plugins.h"
 #include "support/samples.h"
 
@@ -21,7 +20,7 @@ void expect_forms_store_remapped_channels(const std::string& plugin, const std::
         for (int i = 0; i < 500; ++i) {
             const std::vector<float> c = samples.coordinates(dim);
             const std::vector<float> f = call(scalar, c);
-            EXPECT_EQ(f[0], shadeop::remap(noise(c)));
+            EXPECT_EQ(f[0], remapped(noise(c)));
             const std::vector<float> v = call(row(plugin, family_call(family, "vector", dim)), c);
             EXPECT_EQ(call(row(plugin, family_call(family, "point", dim)), c), v);
             EXPECT_EQ(call(row(plugin, family_call(family, "color", dim)), c), v);
@@ -29,9 +28,10 @@ void expect_forms_store_remapped_channels(const std::string& plugin, const std::
             for (int k = 1; k < 3; ++k) {
                 std::vector<float> shifted = c;
                 for (int a = 0; a < dim; ++a) {
-                    shifted[a] = static_cast<float>(c[a] + shadeop::kChannelOffset[k - 1][a]);
+                    shifted[a] = static_cast<float>(c[a] + kChannelShift[k - 1][a]);
                 }
-                EXPECT_EQ(v[k], call(scalar, shifted)[0]) << "channel " << k << " dim " << dim;
+                EXPECT_EQ(v[k], call(scalar, shifted)[0])
+                    << family_call(family, "vector", dim) << ": channel " << k << " at coordinate " << c[0];
             }
         }
     }

@@ -23,6 +23,17 @@ float noise_set(const std::vector<float>& c) {
     }
 }
 
+// The shifts of channels 1 and 2 of the three-channel forms by coordinate
+// position (x, y, z, w), written out here rather than taken from the
+// plug-ins' code, so that a changed shift fails the tests.
+inline constexpr double kChannelShift[2][4] = {
+    {19.34, 7.66, 3.23, 2.77},
+    {5.47, 17.85, 11.04, 13.19},
+};
+
+// The remapping of every form, from about -1..1 to about 0..1.
+inline float remapped(float n) { return (n + 1) * 0.5f; }
+
 // The call a shader makes for a result type and a dimension, such as
 // "color simplexnoise(point)".
 std::string family_call(const std::string& family, const std::string& result, int dim);

@@ -5,21 +5,21 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include <gtest/gtest.h>
+
+#include "shadeops_plugins.h"
 
 namespace testing_support {
 
 std::vector<std::string> plugin_names() {
-    std::vector<std::string> names;
-    std::istringstream list(SHADEOPS_PLUGINS);
-    for (std::string name; std::getline(list, name, ',');) names.push_back(name);
-    return names;
+    return {std::begin(shadeops_build::kPlugins), std::end(shadeops_build::kPlugins)};
 }
 
-std::string plugin_path(const std::string& name) { return SHADEOPS_PLUGIN_DIR "/" + name + ".so"; }
-std::string twin_path(const std::string& name) { return SHADEOPS_PLUGIN_DIR "_O0/" + name + ".so"; }
+std::string plugin_path(const std::string& name) { return std::string(shadeops_build::kPluginDir) + "/" + name + ".so"; }
+std::string twin_path(const std::string& name) {
+    return std::string(shadeops_build::kPluginDir) + "_O0/" + name + ".so";
+}
 
 const host::Plugin& plugin(const std::string& name) {
     static std::map<std::string, std::unique_ptr<host::Plugin>> loaded;

@@ -14,7 +14,8 @@ struct Outcome {
 };
 
 // With interrupt_ms of 0 or more, the child gets SIGINT once that many
-// milliseconds have passed.
-Outcome run_program(const std::string& path, const std::vector<std::string>& args, int interrupt_ms = -1);
+// milliseconds have passed. A non-empty cwd is the folder the child runs in.
+Outcome run_program(const std::string& path, const std::vector<std::string>& args, int interrupt_ms = -1,
+                    const std::string& cwd = "");
 
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 // Running the swatch tool from a test, in a scratch folder of its own.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ private:
 };
 
 Outcome swatch(const std::vector<std::string>& args, int interrupt_ms = -1);
+// swatch run in the folder cwd.
+Outcome swatch_in(const std::string& cwd, const std::vector<std::string>& args);
 // The tool at path, a copy of the built one, started as swatch() starts it.
-Outcome swatch_at(const std::string& path, const std::vector<std::string>& args, int interrupt_ms = -1);
+Outcome swatch_at(const std::string& path, const std::vector<std::string>& args);
 
 // The fixture whose rows write through argument slots, and its path.
 std::string slot_writes_path();
@@ -42,5 +45,21 @@ std::vector<std::pair<std::string, const host::Plugin*>> every_plugin_and_fixtur
 
 // %.9g, which brings a single back exactly.
 std::string text_of(float value);
+std::vector<std::string> texts_of(const std::vector<float>& values);
+
+// Two fillings of every argument single of the row: 0 with which 0, else
+// values that avoid integers, where the lattice noises are flat.
+std::vector<float> values_for(const host::Row& row, int which);
+
+// What swatch call prints, "result (color): a b c", "F1 (slot 3): a",
+// "slot 4: a", as slot -> values.
+std::map<int, std::vector<float>> printed_slots(const std::string& out);
+
+// What the host itself computes for the row: slot 0 unless void, then every
+// argument slot the call wrote.
+std::map<int, std::vector<float>> host_slots(const host::Row& row, const std::vector<float>& values);
+
+// The cells of each line of a listing: columns stand two or more blanks apart.
+std::vector<std::vector<std::string>> table_of(const std::string& out);
 
 }  // namespace testing_support

@@ -1,15 +1,15 @@
-// Prints the digest of every row of every plug-in named on the command line,
-// one line per row (see row_digest.h), or writes them to FILE. Plug-ins built
-// by any compiler at any optimisation level, for any machine, must give the
-// same lines.
+// Prints the digest listing of the plug-ins named on the command line (see
+// digest_listing.h), or writes it to FILE: one line per row, the hash of the
+// row's pinned results. Plug-ins built by any compiler at any optimisation
+// level, for any machine, must give the same lines.
 //
 // usage: shadeops_digest [-o FILE] PLUGIN.so...
 #include <cstdio>
 #include <string>
 
+#include "digest_listing.h"
 #include "host/error.h"
 #include "host/plugin.h"
-#include "row_digest.h"
 
 namespace {
 
@@ -42,10 +42,7 @@ int main(int argc, char** argv) {
         std::string listing;
         for (int a = first; a < argc; ++a) {
             const host::Plugin plugin = host::Plugin::open(argv[a]);
-            for (const host::Row& row : plugin.rows()) {
-                if (!row.entry) throw host::Error(plugin.path() + ": row \"" + row.text + "\" does not resolve");
-                listing += digest::format(digest::line_of(plugin.path(), row)) + "\n";
-            }
+            for (const host::Row& row : plugin.rows()) listing += digest::format(digest::line_of(plugin, row)) + "\n";
         }
         if (output.empty()) {
             std::fputs(listing.c_str(), stdout);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/error.h"
+#include "row_choice.h"
 
 namespace swatch {
 namespace {
@@ -24,11 +25,7 @@ Binding::Binding(const host::Plugin& plugin, const host::Row& row)
     name_inputs();
 }
 
-std::string Binding::call_text() const {
-    host::Prototype call = prototype();
-    call.name = plugin_.family();
-    return host::format_call(call);
-}
+std::string Binding::call_text() const { return call_of(plugin_, row_); }
 
 void Binding::find_written_slots() {
     std::vector<bool> written(prototype().arguments.size() + 1, false);
@@ -131,8 +128,9 @@ host::Frame Binding::frame(const std::vector<float>& values) const {
     if (given < required_values_ || given > value_count_) {
         std::string wanted = std::to_string(required_values_);
         if (value_count_ > required_values_) wanted += " to " + std::to_string(value_count_);
-        throw host::Error(call_text() + " takes " + wanted + " values (" + value_names() + "), not " +
-                          std::to_string(given));
+        const bool one = value_count_ == 1;
+        throw host::Error(call_text() + " takes " + wanted + (one ? " value (" : " values (") + value_names() +
+                          "), not " + std::to_string(given));
     }
     host::Frame frame(prototype());
     int next = 0;

@@ -9,8 +9,27 @@
 #include "commands.h"
 #include "host/error.h"
 #include "plugin_files.h"
+#include "row_choice.h"
 
 namespace swatch {
+
+const char kCallHelp[] =
+    "usage: swatch call PLUGIN CALL VALUE...\n"
+    "\n"
+    "Calls one row once and prints its result and every argument slot it\n"
+    "wrote, with nine significant digits, enough to read each single back.\n"
+    "\n"
+    "  PLUGIN  a path when it holds a slash, else a plug-in beside the tool\n"
+    "  CALL    a row as swatch list shows it, 'color simplexnoise(point)', or\n"
+    "          its entry point, v_snoiseP (the first row it serves)\n"
+    "  VALUE   one per argument single, in order, three for a point; values\n"
+    "          of the trailing arguments the row writes (F1, dx) may be left off\n"
+    "\n"
+    "examples:\n"
+    "  swatch call latticeops 'float improvednoise(point)' 0.5 1.25 2\n"
+    "  swatch call latticeops f_inoiseP 0.5 1.25 2\n"
+    "  swatch call featureops 'void cellularnoise(point, float, float, float)' 0.3 0.2 0.1\n";
+
 namespace {
 
 void print_slot(const Binding& binding, const host::Frame& frame, int slot) {
@@ -32,11 +51,13 @@ int call_command(Arguments& args) {
     if (args.done()) throw host::Error("call needs a plug-in, a call such as 'float improvednoise(point)' and values");
     const host::Plugin plugin = open_plugin(args.take());
     if (args.done()) throw host::Error("call needs a call such as 'float " + plugin.family() + "(point)' after the plug-in");
-    const Binding binding(plugin, plugin.match(host::parse_prototype(args.take())));
+    const RowChoice choice = choose_row(plugin, args.take());
+    const Binding binding(plugin, *choice.row);
 
     std::vector<float> values;
     while (!args.done()) values.push_back(parse_float(args.take(), "value"));
     host::Frame frame = binding.frame(values);
+    if (!choice.note.empty()) note(choice.note);
     const int status = frame.call(binding.row().entry);
     if (!frame.guards_intact()) throw host::Error("entry point '" + binding.prototype().name + "' wrote outside its slots");
     if (status != 0) {

@@ -26,7 +26,7 @@ constexpr const char kHead[] = R"(<!DOCTYPE html>
 body { font-family: sans-serif; margin: 2em; background: #f4f4f4; }
 section { display: flex; flex-wrap: wrap; gap: 1.5em; }
 figure { margin: 0; width: 256px; }
-figure code { display: block; font-size: 12px; min-height: 2.6em; }
+figure > code { display: block; font-size: 12px; min-height: 2.6em; }
 figure img { width: 256px; image-rendering: pixelated; background: #fff; }
 figure small { color: #555; }
 </style>
@@ -46,9 +46,11 @@ std::string contact_sheet(const std::vector<SheetEntry>& entries) {
             plugin = e.plugin;
             html += "<h2>" + escape(e.family) + " <small>(" + escape(e.plugin) + ")</small></h2>\n<section>\n";
         }
-        html += "<figure><code>" + escape(e.prototype) + "</code>";
-        if (!e.image.empty()) html += "<img src=\"" + escape(e.image) + "\" alt=\"" + escape(e.prototype) + "\">";
-        html += "<small>" + escape(e.note) + "</small></figure>\n";
+        html += "<figure><code>" + escape(e.call) + "</code>";
+        if (!e.image.empty()) html += "<img src=\"" + escape(e.image) + "\" alt=\"" + escape(e.call) + "\">";
+        html += "<small>";
+        if (!e.entry.empty()) html += "entry point <code>" + escape(e.entry) + "</code>: ";
+        html += escape(e.note) + "</small></figure>\n";
     }
     if (!entries.empty()) html += "</section>\n";
     return html + "</body>\n</html>\n";

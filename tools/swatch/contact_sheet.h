@@ -1,4 +1,5 @@
-// The gallery's index.html: every image under its prototype text, grouped by
+// The gallery's index.html: every image under the call that binds to its row
+// (what swatch call and render take), with the row's entry point, grouped by
 // plug-in.
 #pragma once
 
@@ -10,7 +11,8 @@ namespace swatch {
 struct SheetEntry {
     std::string plugin;     // the plug-in's file name
     std::string family;
-    std::string prototype;  // the row's text
+    std::string call;       // "float improvednoise(point)"; a row that cannot be called shows its text
+    std::string entry;      // the entry point; empty when not rendered
     std::string image;      // file name in the gallery folder; empty when not rendered
     std::string note;       // what the image shows, or why there is none
 };

@@ -1,5 +1,5 @@
-// OpenEXR output, for baking: 32-bit float channels, Y for one channel and
-// R, G, B for three. Built only where OpenEXR is found.
+// OpenEXR output, for baking: one 32-bit float channel per channel of the
+// image, named by image.names. Built only where OpenEXR is found.
 #pragma once
 
 #include "atomic_file.h"

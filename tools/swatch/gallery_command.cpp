@@ -16,6 +16,21 @@
 #include "render.h"
 
 namespace swatch {
+
+const char kGalleryHelp[] =
+    "usage: swatch gallery [-o DIR] [--size WxH] [--threads N] [PLUGIN...]\n"
+    "\n"
+    "Renders every row of the plug-ins named, or of every plug-in beside the\n"
+    "tool, with its family's usual look, one PNG per row, and DIR/index.html, a\n"
+    "contact sheet that shows each image under its call.\n"
+    "\n"
+    "  -o DIR        the folder, made when missing (./gallery)\n"
+    "  --size WxH    pixels per image (256x256)\n"
+    "  --threads N   threads that render rows (every core)\n"
+    "\n"
+    "example:\n"
+    "  swatch gallery -o /tmp/noise --size 128x128 latticeops swirlops\n";
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,7 +80,7 @@ void write_text(const std::string& path, const std::string& text) {
 }  // namespace
 
 int gallery_command(Arguments& args) {
-    std::string folder = "build/gallery";
+    std::string folder = "gallery";
     Size size{256, 256};
     int threads = 0;
     std::vector<std::string> paths;
@@ -78,7 +93,7 @@ int gallery_command(Arguments& args) {
         } else if (word == "--threads") {
             threads = parse_int(args.value_of(word), "thread count", 1, 1024);
         } else if (!word.empty() && word[0] == '-') {
-            throw host::Error("unknown gallery option '" + word + "'; try swatch help");
+            throw host::Error("unknown gallery option '" + word + "'; try swatch gallery --help");
         } else {
             paths.push_back(word);
         }
@@ -102,7 +117,7 @@ int gallery_command(Arguments& args) {
     for (const host::Plugin& plugin : plugins) {
         const std::string plugin_name = fs::path(plugin.path()).filename().string();
         for (const host::Row& row : plugin.rows()) {
-            SheetEntry entry{plugin_name, plugin.family(), row.text, "", ""};
+            SheetEntry entry{plugin_name, plugin.family(), row.text, "", "", ""};
             if (!row.prototype || !row.entry) {
                 entry.note = "not rendered: the row cannot be called";
                 std::fprintf(stderr, "swatch: warning: %s row %d \"%s\" cannot be called\n", plugin.path().c_str(),
@@ -111,6 +126,8 @@ int gallery_command(Arguments& args) {
                 continue;
             }
             const Binding binding(plugin, row);
+            entry.call = binding.call_text();
+            entry.entry = row.prototype->name;
             RenderSettings settings = gallery_settings(binding, size, threads);
             resolve(binding, settings);
             entry.image = image_name(binding);

@@ -1,5 +1,11 @@
 #include "image_file.h"
 
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
 #include "host/error.h"
 #include "png_file.h"
 #ifdef SWATCH_WITH_OPENEXR
@@ -9,36 +15,57 @@
 namespace swatch {
 namespace {
 
-bool ends_with(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+constexpr const char kStdout[] = "-";
+
+bool ends_with_any_case(const std::string& s, const std::string& suffix) {
+    if (s.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        const char c = s[s.size() - suffix.size() + i];
+        if (std::tolower(static_cast<unsigned char>(c)) != suffix[i]) return false;
+    }
+    return true;
 }
 
-ImageFormat format_of(const std::string& path) {
-    if (ends_with(path, ".png")) return ImageFormat::Png;
-    if (ends_with(path, ".exr")) {
+}  // namespace
+
+ImageFormat image_format(const std::string& path) {
+    if (path == kStdout || ends_with_any_case(path, ".png")) return ImageFormat::Png;
+    if (ends_with_any_case(path, ".exr")) {
 #ifdef SWATCH_WITH_OPENEXR
         return ImageFormat::Exr;
 #else
         throw host::Error("cannot write '" + path + "': this swatch was built without OpenEXR; write a .png");
 #endif
     }
-    throw host::Error("cannot write '" + path + "': unknown image format, expected a .png or .exr name");
+    throw host::Error("cannot write '" + path +
+                      "': unknown image format, expected a .png or .exr name, or - for a PNG on standard output");
 }
 
-}  // namespace
-
-ImageFile::ImageFile(const std::string& path) : format_(format_of(path)), file_(path) {}
+ImageFile::ImageFile(const std::string& path) : format_(image_format(path)) {
+    if (path != kStdout) {
+        file_.emplace(path);
+    } else if (isatty(STDOUT_FILENO)) {
+        throw host::Error("will not write a PNG to a terminal: redirect standard output, or name a file after -o");
+    }
+}
 
 void ImageFile::write(const Image& image, int depth) {
 #ifdef SWATCH_WITH_OPENEXR
     if (format_ == ImageFormat::Exr) {
-        write_exr(file_, image);
-        file_.commit();
+        write_exr(*file_, image);
+        file_->commit();
         return;
     }
 #endif
-    write_png(file_, image, depth);
-    file_.commit();
+    std::string error;
+    if (!file_) {
+        if (!write_png(stdout, image, depth, error) || std::fflush(stdout) != 0) {
+            throw host::Error("cannot write to standard output: " + (error.empty() ? std::strerror(errno) : error));
+        }
+        return;
+    }
+    if (!write_png(file_->stream(), image, depth, error)) file_->fail(error);
+    file_->commit();
 }
 
 }  // namespace swatch

@@ -1,5 +1,6 @@
-// swatch list: each plug-in's family and rows, whether each row's entry point
-// resolves, and which slots each row writes.
+// swatch list: each plug-in's family and rows, each as the call that binds to
+// it (what call and render take) beside its entry point, whether that entry
+// point resolves, and which slots the row writes.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -8,18 +9,36 @@
 #include "binding.h"
 #include "commands.h"
 #include "plugin_files.h"
+#include "row_choice.h"
 
 namespace swatch {
+
+const char kListHelp[] =
+    "usage: swatch list [PLUGIN...]\n"
+    "\n"
+    "Prints each plug-in's family and rows: the call that binds to each row, in\n"
+    "the form call and render take, its entry point, whether that resolves, and\n"
+    "the slots the row writes (0 is the result; F1, F2, id, dx, dy, dz name the\n"
+    "results written through arguments). Without PLUGIN, every plug-in beside\n"
+    "the tool. PLUGIN is a path when it holds a slash, else a plug-in beside the\n"
+    "tool.\n"
+    "\n"
+    "examples:\n"
+    "  swatch list\n"
+    "  swatch list featureops ./mine.so\n";
+
 namespace {
 
 struct Line {
-    std::string row, prototype, entry, resolves, writes;
+    std::string row, call, entry, resolves, writes;
 };
 
 std::vector<Line> lines_of(const host::Plugin& plugin) {
-    std::vector<Line> lines = {{"row", "prototype", "entry point", "resolves", "writes"}};
+    std::vector<Line> lines = {{"row", "call", "entry point", "resolves", "writes"}};
     for (const host::Row& row : plugin.rows()) {
-        Line line{std::to_string(row.index), row.text, row.prototype ? row.prototype->name : "-", "yes", "-"};
+        // A row that does not parse shows its text as the table holds it.
+        Line line{std::to_string(row.index), row.prototype ? call_of(plugin, row) : row.text,
+                  row.prototype ? row.prototype->name : "-", "yes", "-"};
         if (!row.prototype) {
             line.resolves = "does not parse";
         } else if (!row.entry) {
@@ -37,12 +56,12 @@ void print(const host::Plugin& plugin) {
     const std::vector<Line> lines = lines_of(plugin);
     size_t widths[4] = {};
     for (const Line& l : lines) {
-        const std::string* cells[4] = {&l.row, &l.prototype, &l.entry, &l.resolves};
+        const std::string* cells[4] = {&l.row, &l.call, &l.entry, &l.resolves};
         for (int c = 0; c < 4; ++c) widths[c] = std::max(widths[c], cells[c]->size());
     }
     for (const Line& l : lines) {
         std::printf("  %*s  %-*s  %-*s  %-*s  %s\n", static_cast<int>(widths[0]), l.row.c_str(), static_cast<int>(widths[1]),
-                    l.prototype.c_str(), static_cast<int>(widths[2]), l.entry.c_str(), static_cast<int>(widths[3]),
+                    l.call.c_str(), static_cast<int>(widths[2]), l.entry.c_str(), static_cast<int>(widths[3]),
                     l.resolves.c_str(), l.writes.c_str());
     }
     for (const std::string& warning : plugin.warnings()) std::printf("  warning: %s\n", warning.c_str());

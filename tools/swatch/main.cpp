@@ -11,45 +11,25 @@ namespace {
 
 constexpr const char kUsage[] =
     "usage: swatch list [PLUGIN...]\n"
-    "       swatch call PLUGIN 'RESULT FAMILY(ARGTYPES)' VALUE...\n"
-    "       swatch render PLUGIN 'RESULT FAMILY(ARGTYPES)' -o FILE [options]\n"
+    "       swatch call PLUGIN CALL VALUE...\n"
+    "       swatch render PLUGIN CALL -o FILE [options]\n"
     "       swatch gallery [-o DIR] [--size WxH] [--threads N] [PLUGIN...]\n"
     "       swatch verify [PLUGIN...]\n"
+    "       swatch COMMAND --help | swatch --version\n"
     "\n"
-    "PLUGIN is a path, or the name of a plug-in beside the tool (latticeops).\n"
-    "Without PLUGIN, list, gallery and verify take every plug-in beside the tool.\n"
+    "PLUGIN is a path when it holds a slash (./mine.so), else the name of a\n"
+    "plug-in in the folder beside the tool (latticeops or latticeops.so).\n"
+    "CALL is a row as swatch list shows it, 'float improvednoise(point)', or\n"
+    "the row's entry point, f_inoiseP.\n"
     "\n"
-    "call: one value per argument single (three for a point); values for the\n"
-    "  trailing arguments the row writes (F1, a derivative) may be left off.\n"
-    "  Prints the result and every argument slot the call wrote.\n"
-    "\n"
-    "verify: the digest of every row's results, against the digest the build\n"
-    "  recorded beside the plug-ins; prints each row that differs, exit status 1.\n"
-    "\n"
-    "render options:\n"
-    "  -o FILE              a .png, or a .exr of float values where built with OpenEXR\n"
-    "  --size WxH           pixels (256x256)\n"
-    "  --origin X,Y         the coordinates of the top-left pixel (0,0)\n"
-    "  --scale S            coordinate step from one pixel to the next (0.03125)\n"
-    "  --param NAME=VALUE   an input no pixel feeds: z, w, angle... (0)\n"
-    "  --output SLOT[,SLOT] the written slot to show, by number or name (F2, id)\n"
-    "  --range LO:HI|auto   values shown as black and white (the family's usual)\n"
-    "  --look LOOK          value, ids (false colour), normals (from derivatives)\n"
-    "                       or graph (the value along x) (value)\n"
-    "  --depth 8|16         bits per PNG sample (8)\n"
-    "  --threads N          threads to render on (every core)\n";
+    "swatch COMMAND --help shows the options of each command, with an example.\n";
 
-struct Command {
-    const char* name;
-    int (*run)(swatch::Arguments&);
-};
-
-constexpr Command kCommands[] = {
-    {"list", swatch::list_command},
-    {"call", swatch::call_command},
-    {"render", swatch::render_command},
-    {"gallery", swatch::gallery_command},
-    {"verify", swatch::verify_command},
+constexpr swatch::Command kCommands[] = {
+    {"list", swatch::list_command, swatch::kListHelp},
+    {"call", swatch::call_command, swatch::kCallHelp},
+    {"render", swatch::render_command, swatch::kRenderHelp},
+    {"gallery", swatch::gallery_command, swatch::kGalleryHelp},
+    {"verify", swatch::verify_command, swatch::kVerifyHelp},
 };
 
 // One line, whatever the message holds.
@@ -61,6 +41,13 @@ void report(const char* message) {
     std::fprintf(stderr, "swatch: %s\n", line.c_str());
 }
 
+const swatch::Command* find_command(const std::string& name) {
+    for (const swatch::Command& command : kCommands) {
+        if (name == command.name) return &command;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,20 +56,29 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string name = argv[1];
-    if (name == "help" || name == "-h" || name == "--help") {
-        std::fputs(kUsage, stdout);
+    if (name == "--version") {
+        std::printf("swatch (shadeops) %s, %s .exr output\n", SWATCH_VERSION, SWATCH_EXR ? "with" : "without");
         return 0;
     }
-    for (const Command& command : kCommands) {
-        if (name != command.name) continue;
-        try {
-            swatch::Arguments args(argc, argv, 2);
-            return command.run(args);
-        } catch (const std::exception& e) {
-            report(e.what());
-            return 2;
-        }
+    if (name == "help" || name == "-h" || name == "--help") {
+        const swatch::Command* topic = argc > 2 ? find_command(argv[2]) : nullptr;
+        std::fputs(topic ? topic->help : kUsage, stdout);
+        return 0;
     }
-    report(("unknown command '" + name + "'; try swatch help").c_str());
-    return 2;
+    const swatch::Command* command = find_command(name);
+    if (!command) {
+        report(("unknown command '" + name + "'; try swatch help").c_str());
+        return 2;
+    }
+    try {
+        swatch::Arguments args(argc, argv, 2);
+        if (args.wants_help()) {
+            std::fputs(command->help, stdout);
+            return 0;
+        }
+        return command->run(args);
+    } catch (const std::exception& e) {
+        report(e.what());
+        return 2;
+    }
 }

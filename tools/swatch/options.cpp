@@ -29,7 +29,25 @@ bool read_finite(const std::string& text, float& out) {
 
 }  // namespace
 
-Arguments::Arguments(int argc, char** argv, int first) : words_(argv + first, argv + argc) {}
+Arguments::Arguments(int argc, char** argv, int first) {
+    for (int i = first; i < argc; ++i) {
+        const std::string word = argv[i];
+        const size_t equals = word.find('=');
+        if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
+            words_.push_back(word.substr(0, equals));
+            words_.push_back(word.substr(equals + 1));
+        } else {
+            words_.push_back(word);
+        }
+    }
+}
+
+bool Arguments::wants_help() const {
+    for (const std::string& word : words_) {
+        if (word == "--help" || word == "-h") return true;
+    }
+    return false;
+}
 
 std::string Arguments::value_of(const std::string& option) {
     if (done()) throw host::Error("option " + option + " needs a value");

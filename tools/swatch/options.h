@@ -8,6 +8,7 @@
 
 namespace swatch {
 
+// "--name=value" reads as the two words "--name value", for every option.
 class Arguments {
 public:
     Arguments(int argc, char** argv, int first);
@@ -17,6 +18,8 @@ public:
     std::string take() { return words_[next_++]; }
     // The word after an option, such as the FILE of "-o FILE".
     std::string value_of(const std::string& option);
+    // Whether any word asks for help: "--help" or "-h".
+    bool wants_help() const;
 
 private:
     std::vector<std::string> words_;

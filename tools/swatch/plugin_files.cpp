@@ -17,26 +17,43 @@ std::string plugin_folder() {
     return (exe.parent_path() / SWATCH_PLUGIN_SUBDIR).lexically_normal().string();
 }
 
-std::vector<std::string> plugins_beside_tool() {
-    const std::string folder = plugin_folder();
+namespace {
+
+// The "*.so" files of a folder, sorted by name.
+std::vector<std::string> plugins_in(const std::string& folder) {
     std::vector<std::string> paths;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (it->path().extension() == ".so" && it->is_regular_file()) paths.push_back(it->path().string());
     }
-    if (paths.empty()) throw host::Error("no plug-ins (*.so) in '" + folder + "'");
     std::sort(paths.begin(), paths.end());
     return paths;
 }
 
+}  // namespace
+
+std::vector<std::string> plugins_beside_tool() {
+    const std::string folder = plugin_folder();
+    std::vector<std::string> paths = plugins_in(folder);
+    if (paths.empty()) throw host::Error("no plug-ins (*.so) in '" + folder + "'");
+    return paths;
+}
+
 std::string resolve_plugin(const std::string& argument) {
+    if (argument.find('/') != std::string::npos) return argument;
+    const std::string folder = plugin_folder();
+    const bool suffixed = fs::path(argument).extension() == ".so";
+    const fs::path candidate = fs::path(folder) / (suffixed ? argument : argument + ".so");
     std::error_code error;
-    if (fs::is_regular_file(argument, error) || argument.find('/') != std::string::npos) return argument;
-    const fs::path folder = plugin_folder();
-    for (const fs::path& candidate : {folder / argument, folder / (argument + ".so")}) {
-        if (fs::is_regular_file(candidate, error)) return candidate.string();
+    if (!argument.empty() && fs::is_regular_file(candidate, error)) return candidate.string();
+
+    std::string found;
+    for (const std::string& path : plugins_in(folder)) {
+        found += (found.empty() ? "" : ", ") + fs::path(path).filename().string();
     }
-    return argument;
+    throw host::Error("no plug-in '" + argument + "': looked in '" + folder + "', found " +
+                      (found.empty() ? "no plug-ins" : found) + "; name a file elsewhere by its path, such as ./" +
+                      (suffixed || argument.empty() ? argument : argument + ".so"));
 }
 
 host::Plugin open_plugin(const std::string& argument) { return host::Plugin::open(resolve_plugin(argument)); }

@@ -16,9 +16,11 @@ std::string plugin_folder();
 // the folder holds none.
 std::vector<std::string> plugins_beside_tool();
 
-// A plug-in named on the command line: a path as given when such a file
-// is a file there, else a bare name ("latticeops" or "latticeops.so") looked up in the
-// plug-in folder, else the text unchanged, so that opening it reports it.
+// A plug-in named on the command line. A name with a slash is a path, taken
+// as given ("./latticeops.so" for one in the current folder); a name without
+// one, with or without ".so" ("latticeops", "latticeops.so"), is a plug-in in
+// the plug-in folder. Throws host::Error naming the folder and what it holds
+// when no such plug-in is there.
 std::string resolve_plugin(const std::string& argument);
 
 // The plug-in an argument names, loaded; throws host::Error.

@@ -43,7 +43,7 @@ std::uint16_t quantize(float value, int maxval) {
     return static_cast<std::uint16_t>(std::lround(double(value) * maxval));
 }
 
-void write_png(AtomicFile& file, const Image& image, int depth) {
+bool write_png(std::FILE* stream, const Image& image, int depth, std::string& error) {
     const int maxval = (1 << depth) - 1;
     const size_t bytes = depth / 8;
     const size_t row_bytes = size_t(image.width) * image.channels * bytes;
@@ -61,7 +61,9 @@ void write_png(AtomicFile& file, const Image& image, int depth) {
     std::vector<png_bytep> rows(image.height);
     for (int y = 0; y < image.height; ++y) rows[y] = data.data() + y * row_bytes;
     PngFailure failure;
-    if (!write_rows(file.stream(), image, depth, rows.data(), failure)) file.fail(failure.message);
+    if (write_rows(stream, image, depth, rows.data(), failure)) return true;
+    error = failure.message;
+    return false;
 }
 
 }  // namespace swatch

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
-#include "atomic_file.h"
 #include "render.h"
 
 namespace swatch {
@@ -13,7 +14,8 @@ namespace swatch {
 // in 0..1, 0 below (and for NaN), maxval above.
 std::uint16_t quantize(float value, int maxval);
 
-// Writes the image of 1 or 3 channels; throws host::Error on failure.
-void write_png(AtomicFile& file, const Image& image, int depth);
+// Writes the image of 1 or 3 channels to the stream; false, with what went
+// wrong in error, on failure.
+bool write_png(std::FILE* stream, const Image& image, int depth, std::string& error);
 
 }  // namespace swatch

@@ -125,10 +125,7 @@ std::vector<int> default_outputs(const Binding& binding, Look look) {
         for (const int s : written) {
             if (s != 0) arguments.push_back(s);
         }
-        const int width = total_width(binding, arguments);
-        if (width == 2 || width == 3) return arguments;
-        if (binding.writes(0) && total_width(binding, {0}) == 3) return {0};
-        return {};
+        return arguments;
     }
     if (look == Look::Ids && !binding.profile().identifier.empty()) {
         for (const int s : written) {
@@ -137,6 +134,24 @@ std::vector<int> default_outputs(const Binding& binding, Look look) {
     }
     if (written.empty()) return {};
     return {written.front()};
+}
+
+std::vector<std::string> channel_names(const Binding& binding, const std::vector<int>& slots) {
+    static const char* const kRgb[] = {"R", "G", "B"};
+    std::vector<std::string> names;
+    for (const int s : slots) {
+        const int width = total_width(binding, {s});
+        std::string name = binding.output_name(s);
+        if (name == "slot " + std::to_string(s)) name = "slot" + std::to_string(s);
+        for (int k = 0; k < width; ++k) {
+            if (s == 0) {
+                names.push_back(width == 3 ? kRgb[k] : "Y");
+            } else {
+                names.push_back(width == 3 ? name + "." + kRgb[k] : name);
+            }
+        }
+    }
+    return names;
 }
 
 std::optional<Range> default_range(const Binding& binding, int slot) {
@@ -151,7 +166,12 @@ void resolve(const Binding& binding, RenderSettings& settings) {
     }
     const int width = total_width(binding, settings.outputs);
     const size_t slots = settings.outputs.size();
-    const bool fits = look == Look::Normals ? width == 2 || width == 3 : slots == 1 && (look != Look::Ids || width == 1);
+    // Normals are made of derivatives only, written through arguments.
+    bool derivatives = binding.profile().written == Written::Derivatives;
+    for (const int s : settings.outputs) derivatives = derivatives && s != 0;
+    const bool raw = settings.raw_values && look == Look::Value;
+    const bool fits = look == Look::Normals ? derivatives && (width == 2 || width == 3)
+                                            : slots >= 1 && (raw || slots == 1) && (look != Look::Ids || width == 1);
     if (!fits) {
         const char* takes = look == Look::Normals ? "two or three derivative singles"
                             : look == Look::Ids   ? "one float slot"
@@ -180,9 +200,16 @@ std::string describe(const Binding& binding, const RenderSettings& settings, con
     for (const int s : settings.outputs) {
         const std::string name = binding.output_name(s);
         const std::string number = "slot " + std::to_string(s);
-        const std::string label = s == 0 || name == number ? name : name + " (" + number + ")";
+        std::string label = s == 0 || name == number ? name : name + " (" + number + ")";
+        if (settings.raw_values) {
+            // The channels of a float file, and the slot each holds.
+            label.clear();
+            for (const std::string& channel : channel_names(binding, {s})) label += (label.empty() ? "" : ", ") + channel;
+            label += " (" + (s == 0 ? name : number) + ")";
+        }
         shown += (shown.empty() ? "" : ", ") + label;
     }
+    if (settings.raw_values) shown = "float channels " + shown;
     char text[64];
     switch (settings.look) {
     case Look::Ids:
@@ -196,7 +223,7 @@ std::string describe(const Binding& binding, const RenderSettings& settings, con
         [[fallthrough]];
     case Look::Value:
         std::snprintf(text, sizeof text, ", range %.6g:%.6g", image.range.low, image.range.high);
-        shown += settings.raw_values ? ", float values" : text;
+        if (!settings.raw_values) shown += text;
         break;
     }
     // The window of coordinates and the values held fixed.
@@ -239,6 +266,7 @@ Image render(const Binding& binding, const RenderSettings& settings, const std::
         break;
     }
     image.range = range;
+    if (settings.raw_values) image.names = channel_names(binding, settings.outputs);
     return image;
 }
 

@@ -40,7 +40,8 @@ struct RenderSettings {
     // Values mapped to black and white; empty means the image's own minimum
     // and maximum. Normals and Ids ignore it.
     std::optional<Range> range = Range{0, 1};
-    // Value look only: keep the values themselves, unmapped, for float files.
+    // Value look only: keep the values themselves, unmapped, for float files;
+    // then any set of written slots may be read back.
     bool raw_values = false;
     // 0 renders on every core.
     int threads = 0;
@@ -55,12 +56,20 @@ struct Image {
     std::vector<float> pixels;
     // The values that mapped to 0 and 1, for the looks that map a range.
     Range range;
+    // Raw values only: a name per channel (see channel_names).
+    std::vector<std::string> names;
 };
 
 // The slots a look reads when settings name none.
 std::vector<int> default_outputs(const Binding& binding, Look look);
 // The range the family usually shows for that slot; empty means auto.
 std::optional<Range> default_range(const Binding& binding, int slot);
+
+// Names of the singles of the slots, for float files: Y for a float result,
+// R, G and B for a three-channel one, the family's names of written
+// arguments (F1, dx), "slotN" where the family names none, with ".R", ".G",
+// ".B" after the name of a three-single argument.
+std::vector<std::string> channel_names(const Binding& binding, const std::vector<int>& slots);
 
 // Checks the settings against the row, naming what is wrong in a host::Error,
 // and fills in the default outputs.

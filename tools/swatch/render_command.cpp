@@ -1,4 +1,5 @@
 // swatch render: one row over a grid of pixels, written to a PNG or EXR.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "plugin_files.h"
 #include "render.h"
 #include "render_request.h"
+#include "row_choice.h"
 
 namespace swatch {
 namespace {
@@ -19,9 +21,28 @@ std::vector<int> parse_output_slots(const Binding& binding, const std::string& t
     size_t start = 0;
     while (true) {
         const size_t comma = text.find(',', start);
-        slots.push_back(binding.output_slot(text.substr(start, comma - start)));
+        const std::string name = text.substr(start, comma - start);
+        const int slot = binding.output_slot(name);
+        if (std::find(slots.begin(), slots.end(), slot) != slots.end()) {
+            throw host::Error("bad output slot '" + name + "': " + text + " names slot " + std::to_string(slot) + " twice");
+        }
+        slots.push_back(slot);
         if (comma == std::string::npos) return slots;
         start = comma + 1;
+    }
+}
+
+// A float file holds the values themselves: what shapes display colours has
+// no meaning there, and is refused rather than ignored.
+void refuse_display_options(const RenderRequest& r) {
+    const char* option = r.range_given                      ? "--range"
+                         : r.depth_given                    ? "--depth"
+                         : r.settings.look != Look::Value ? "--look"
+                                                            : nullptr;
+    if (option) {
+        throw host::Error(std::string(option) + " shapes display colours, which '" + r.output_file +
+                          "' does not hold: a .exr holds the raw values of the slots --output names; drop " + option +
+                          " or write a .png");
     }
 }
 
@@ -30,23 +51,33 @@ std::vector<int> parse_output_slots(const Binding& binding, const std::string& t
 int render_command(Arguments& args) {
     RenderRequest r = parse_render_request(args);
     const host::Plugin plugin = open_plugin(r.plugin);
-    const Binding binding(plugin, plugin.match(host::parse_prototype(r.call)));
+    const RowChoice choice = choose_row(plugin, r.call);
+    const Binding binding(plugin, *choice.row);
     RenderSettings& settings = r.settings;
     if (!r.output_slots.empty()) settings.outputs = parse_output_slots(binding, r.output_slots);
+    if (image_format(r.output_file) == ImageFormat::Exr) {
+        refuse_display_options(r);
+        settings.raw_values = true;
+        if (settings.outputs.empty()) settings.outputs = binding.outputs();
+    }
     resolve(binding, settings);
     if (!r.range_given) settings.range = default_range(binding, settings.outputs.front());
 
     ImageFile file(r.output_file);
-    settings.raw_values = file.format() == ImageFormat::Exr;
+    // With the image on stdout, what the tool says goes to stderr.
+    std::FILE* report = file.to_stdout() ? stderr : stdout;
+    if (!choice.note.empty()) note(choice.note);
     const auto start = std::chrono::steady_clock::now();
     const Image image = render(binding, settings, "rendering " + r.output_file);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     file.write(image, r.depth);
     // A graph calls the row once per column.
     const double pixels = double(settings.size.width) * (settings.look == Look::Graph ? 1 : settings.size.height);
-    std::printf("%s: %dx%d %s, %s; rendered on %d threads in %.3f s, %.3g pixels/s\n", r.output_file.c_str(),
-                image.width, image.height, image.channels == 3 ? "RGB" : "grey",
-                describe(binding, settings, image).c_str(), settings.threads, seconds, pixels / seconds);
+    // A float file's channels are named in the description.
+    const std::string kind = settings.raw_values ? "" : image.channels == 3 ? "RGB, " : "grey, ";
+    std::fprintf(report, "%s: %dx%d %s%s; rendered on %d threads in %.3f s, %.3g pixels/s\n",
+                 file.to_stdout() ? "standard output" : r.output_file.c_str(), image.width, image.height, kind.c_str(),
+                 describe(binding, settings, image).c_str(), settings.threads, seconds, pixels / seconds);
     return 0;
 }
 

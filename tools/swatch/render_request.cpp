@@ -2,10 +2,40 @@
 
 #include <vector>
 
+#include "commands.h"
 #include "host/error.h"
 
 namespace swatch {
 
+const char kRenderHelp[] =
+    "usage: swatch render PLUGIN CALL -o FILE [options]\n"
+    "\n"
+    "Renders one row over a grid of pixels: pixel (i, j) samples x = X + i*S,\n"
+    "y = Y + j*S, rows going down. PLUGIN and CALL as for swatch call. Options\n"
+    "take their value as the next word or after '=' (--size=64x64).\n"
+    "\n"
+    "  -o FILE              a .png, '-' for a PNG on standard output, or a .exr\n"
+    "                       of the raw float values, one channel per written\n"
+    "                       single (Y; R, G, B; F1, F2, id; dx, dy, dz)\n"
+    "  --size WxH           pixels (256x256)\n"
+    "  --origin X,Y         the coordinates of the top-left pixel (0,0)\n"
+    "  --scale S            coordinate step from one pixel to the next (0.03125)\n"
+    "  --param NAME=VALUE   an input no pixel feeds: z, w, angle... (0)\n"
+    "  --output SLOT[,SLOT] the written slots to show or store, by number or name\n"
+    "                       (F2; dx,dy); a .exr takes any set, and every written\n"
+    "                       slot by default\n"
+    "PNG only, since they shape display colours:\n"
+    "  --range LO:HI|auto   values shown as black and white (the family's usual)\n"
+    "  --look LOOK          value, ids (false colour), normals (from derivatives)\n"
+    "                       or graph (the value along x) (value)\n"
+    "  --depth 8|16         bits per PNG sample (8)\n"
+    "and\n"
+    "  --threads N          threads that render rows (every core)\n"
+    "\n"
+    "examples:\n"
+    "  swatch render latticeops 'color improvednoise(point)' -o cloud.png --size=512x512\n"
+    "  swatch render featureops worleyP_FFF -o cells.exr --output F1,F2\n"
+    "  swatch render swirlops fD_srdnoise2 -o - --look normals --param angle=0.5 > tilt.png\n";
 
 namespace {
 
@@ -46,10 +76,11 @@ RenderRequest parse_render_request(Arguments& args) {
             const std::string depth = args.value_of(word);
             if (depth != "8" && depth != "16") throw host::Error("bad depth '" + depth + "': expected 8 or 16");
             r.depth = std::stoi(depth);
+            r.depth_given = true;
         } else if (word == "--threads") {
             r.settings.threads = parse_int(args.value_of(word), "thread count", 1, 1024);
         } else if (!word.empty() && word[0] == '-') {
-            throw host::Error("unknown render option '" + word + "'; try swatch help");
+            throw host::Error("unknown render option '" + word + "'; try swatch render --help");
         } else {
             positional.push_back(word);
         }

@@ -16,6 +16,7 @@ struct RenderRequest {
     std::string output_slots;
     bool range_given = false;
     int depth = 8;
+    bool depth_given = false;
     RenderSettings settings;
 };
 

@@ -13,9 +13,26 @@
 
 #include "commands.h"
 #include "plugin_files.h"
-#include "row_digest.h"
+#include "digest_listing.h"
 
 namespace swatch {
+
+const char kVerifyHelp[] =
+    "usage: swatch verify [PLUGIN...]\n"
+    "\n"
+    "Computes the digest of every row of the plug-ins named, or of every plug-in\n"
+    "beside the tool: a hash of the row's results over a fixed set of inputs of\n"
+    "every kind. Compares it with the digest the build recorded beside the\n"
+    "plug-ins (digest.txt, installed with them) and prints each row that\n"
+    "differs, with exit status 1; without PLUGIN, the rows of recorded plug-ins\n"
+    "missing from the folder differ too. Exit status 0 means this machine gives\n"
+    "the bits the build gave. PLUGIN is a path when it holds a slash, else a\n"
+    "plug-in beside the tool.\n"
+    "\n"
+    "examples:\n"
+    "  swatch verify\n"
+    "  swatch verify latticeops ./mine/featureops.so\n";
+
 namespace {
 
 using Key = std::pair<std::string, int>;  // plug-in file name, row index
@@ -47,7 +64,7 @@ public:
                 differ(name + ": cannot be called here");
                 continue;
             }
-            const std::uint64_t computed = digest::row_digest(row);
+            const std::uint64_t computed = digest::line_of(plugin, row).digest;
             if (found == recorded_.end()) {
                 differ(name + ": " + hex(computed) + " here, not in the recorded digest");
             } else if (found->second.digest != computed || found->second.text != row.text) {

@@ -1,0 +1,99 @@
+// Compares the results of the plug-ins named on the command line, and of the
+// periodic noises, with the committed file of pinned results, naming every
+// subject whose bits changed; or, run on purpose after an intended change,
+// writes that file afresh.
+//
+// usage: shadeops_golden check|write FILE PLUGIN.so...
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "golden_file.h"
+#include "host/error.h"
+#include "host/plugin.h"
+#include "pinned_results.h"
+
+namespace {
+
+constexpr int kSamplesPerSubject = 8;
+
+const char kHeader[] =
+    "# The exact results of every row of every plug-in and of the periodic noises,\n"
+    "# over fixed inputs of every kind: per subject a hash of every result bit\n"
+    "# (every NaN as one value) and its first calls in full. Checked by the test\n"
+    "# GoldenResults. After a change meant to alter results, and only then,\n"
+    "# regenerate it with: cmake --build --preset release --target regenerate_golden_results\n";
+
+std::vector<results::Pinned> pin_all(const std::vector<std::string>& plugin_paths) {
+    std::vector<results::Subject> subjects;
+    std::vector<host::Plugin> plugins;
+    plugins.reserve(plugin_paths.size());
+    for (const std::string& path : plugin_paths) {
+        plugins.push_back(host::Plugin::open(path));
+        for (results::Subject& s : results::row_subjects(plugins.back())) subjects.push_back(std::move(s));
+    }
+    for (results::Subject& s : results::periodic_noise_subjects()) subjects.push_back(std::move(s));
+    std::vector<results::Pinned> pinned;
+    for (const results::Subject& s : subjects) pinned.push_back(results::pin(s, kSamplesPerSubject));
+    return pinned;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw host::Error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int check(const std::string& path, const std::vector<std::string>& plugins) {
+    std::vector<results::Pinned> golden;
+    try {
+        golden = results::parse_golden(read_file(path));
+    } catch (const host::Error& e) {
+        throw host::Error(path + ": " + e.what());
+    }
+    const std::vector<results::Pinned> got = pin_all(plugins);
+    const std::vector<std::string> changed = results::differences(golden, got);
+    const std::vector<std::string> lacking = results::missing(golden, got);
+    for (const std::string& line : changed) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& name : lacking) std::fprintf(stderr, "%s: pinned but not made\n", name.c_str());
+    if (changed.empty() && lacking.empty()) {
+        std::printf("golden: the %zu subjects of %s give their pinned results\n", got.size(), path.c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "golden: results differ from %s; if the change is intended, regenerate it\n", path.c_str());
+    return 1;
+}
+
+int write(const std::string& path, const std::vector<std::string>& plugins) {
+    const std::string text = results::golden_text(pin_all(plugins), kHeader);
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) throw host::Error("cannot write " + temporary);
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) throw host::Error("cannot replace " + path);
+    std::printf("golden: wrote %s\n", path.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (argc < 4 || (command != "check" && command != "write")) {
+        std::fprintf(stderr, "usage: %s check|write FILE PLUGIN.so...\n", argv[0]);
+        return 2;
+    }
+    const std::vector<std::string> plugins(argv + 3, argv + argc);
+    try {
+        return command == "check" ? check(argv[2], plugins) : write(argv[2], plugins);
+    } catch (const host::Error& e) {
+        std::fprintf(stderr, "golden: %s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,93 @@
+#include "pinned_results.h"
+
+#include <cmath>
+#include <memory>
+
+#include "host/error.h"
+#include "host/frame.h"
+#include "support/samples.h"
+
+namespace results {
+namespace {
+
+constexpr int kSampledCalls = 1 << 16;
+
+std::string file_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+}  // namespace
+
+void BitHash::add(float f) {
+    const std::uint32_t bits = std::isnan(f) ? 0x7fc00000u : __builtin_bit_cast(std::uint32_t, f);
+    for (int byte = 0; byte < 4; ++byte) hash_ = (hash_ ^ ((bits >> (8 * byte)) & 0xff)) * 0x100000001b3ull;
+}
+
+bool same_result(float a, float b) {
+    return (std::isnan(a) && std::isnan(b)) ||
+           __builtin_bit_cast(std::uint32_t, a) == __builtin_bit_cast(std::uint32_t, b);
+}
+
+// Sampled inputs, one in eight with a special value at a random place, then
+// each special value at every place and in every place at once.
+Pinned pin(const Subject& subject, int sample_count) {
+    const int n = subject.argument_count;
+    const std::vector<float> specials = testing_support::special_values();
+    testing_support::Samples samples(subject.seed);
+    Pinned pinned{subject.name, 0, {}};
+    BitHash hash;
+    std::vector<float> slots;
+    const auto call = [&](const std::vector<float>& arguments) {
+        subject.call(arguments, slots);
+        for (const float f : slots) hash.add(f);
+        if (static_cast<int>(pinned.samples.size()) < sample_count) pinned.samples.push_back({arguments, slots});
+    };
+    for (int i = 0; i < kSampledCalls; ++i) {
+        std::vector<float> values = samples.coordinates(n);
+        if (i % 8 == 0 && n > 0) values[samples.next_bits() % n] = specials[samples.next_bits() % specials.size()];
+        call(values);
+    }
+    for (const float special : specials) {
+        for (int position = 0; position < n; ++position) {
+            std::vector<float> values = samples.coordinates(n);
+            values[position] = special;
+            call(values);
+        }
+        call(std::vector<float>(n, special));
+    }
+    pinned.hash = hash.value();
+    return pinned;
+}
+
+Subject row_subject(const host::Plugin& plugin, const host::Row& row) {
+    if (!row.prototype || !row.entry) {
+        throw host::Error(plugin.path() + ": row \"" + row.text + "\" does not " + (row.prototype ? "resolve" : "parse"));
+    }
+    const auto frame = std::make_shared<host::Frame>(*row.prototype);
+    int n = 0;
+    for (int s = 1; s < frame->slot_count(); ++s) n += frame->width(s);
+    const shadeop_fn entry = row.entry;
+    Subject subject;
+    subject.name = file_name(plugin.path()) + " " + std::to_string(row.index) + " " + row.text;
+    subject.argument_count = n;
+    subject.seed = static_cast<std::uint64_t>(row.index) + 1;
+    subject.call = [frame, entry](const std::vector<float>& arguments, std::vector<float>& slots) {
+        for (int k = 0; k < frame->width(0); ++k) frame->slot(0)[k] = __builtin_bit_cast(float, host::Frame::kGuard);
+        size_t next = 0;
+        for (int s = 1; s < frame->slot_count(); ++s) {
+            for (int k = 0; k < frame->width(s); ++k) frame->slot(s)[k] = arguments[next++];
+        }
+        frame->call(entry);
+        slots.clear();
+        for (int s = 0; s < frame->slot_count(); ++s) {
+            slots.insert(slots.end(), frame->slot(s), frame->slot(s) + frame->width(s));
+        }
+    };
+    return subject;
+}
+
+std::vector<Subject> row_subjects(const host::Plugin& plugin) {
+    std::vector<Subject> subjects;
+    for (const host::Row& row : plugin.rows()) subjects.push_back(row_subject(plugin, row));
+    return subjects;
+}
+
+}  // namespace results
