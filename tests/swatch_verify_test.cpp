@@ -62,7 +62,7 @@ TEST(SwatchVerify, ThePluginsOfTheBuildGiveTheRecordedDigest) {
 }
 
 TEST(SwatchVerify, NamesEveryRowOfAPluginBuiltWithAChangedConstant) {
-    expect_named_rows(swatch({"verify", "trigridops", kChangedLattice}), every_row_of("latticeops"));
+    expect_named_rows(swatch({"verify", "swirlops", kChangedLattice}), every_row_of("latticeops"));
     const Outcome fixture = swatch({"verify", slot_writes_path()});
     EXPECT_EQ(fixture.status, 1);
     EXPECT_NE(fixture.out.find("slot_writes.so row 0 \"float f_product (float, float)\": "), std::string::npos);
