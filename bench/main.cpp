@@ -1,5 +1,6 @@
 // Cost per call of every entry point, of the noise cores and of peer
-// libraries doing the same work, ending with a table of ratios.
+// libraries doing the same work, and of the library's batch functions per
+// sample, ending with a table of ratios.
 #include "registration.h"
 #include "summary.h"
 
@@ -7,6 +8,7 @@ int main(int argc, char** argv) {
     bench::register_entry_points();
     bench::register_cores();
     bench::register_peers();
+    bench::register_batch();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::SummaryReporter reporter;

@@ -10,5 +10,8 @@ void register_cores();
 // The peer libraries doing the same work; a peer not found when the build was
 // set up registers nothing and is named, with its package, by the summary.
 void register_peers();
+// The library's batch functions, on the machine's vector path and on the
+// scalar path.
+void register_batch();
 
 }  // namespace bench

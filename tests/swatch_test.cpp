@@ -326,8 +326,24 @@ TEST(SwatchGallery, OneImagePerRowOfEveryPluginAndAnIndexNamingEach) {
             EXPECT_EQ(white > static_cast<long>(picture.samples.size() / 2), look.graph) << image;
         }
     }
-    EXPECT_EQ(dir.listing().size(), rows + 1);
-    EXPECT_NE(run.out.find("gallery: " + std::to_string(rows) + " images"), std::string::npos) << run.out;
+    // One fractal sum of each kind, filtered by the pixel step, in grey.
+    const std::pair<std::string, std::string> fractals[] = {
+        {"improvednoise-fractal-fbm.png", "float improvednoise(point) --fractal fbm --octaves 6 --width pixel"},
+        {"srdnoise-fractal-turbulence.png", "float srdnoise(point, float) --fractal turbulence --octaves 6 --width pixel"},
+        {"simplexnoise-fractal-ridged.png", "float simplexnoise(point) --fractal ridged --octaves 6 --width pixel"},
+        {"improvednoise-fractal-warp.png", "float improvednoise(point) --fractal warp --octaves 6 --width pixel"},
+        {"cellularnoise-fractal-edges.png",
+         "void cellularnoise(point, float, float) --fractal edges --octaves 6 --width pixel"},
+    };
+    for (const auto& [image, caption] : fractals) {
+        EXPECT_NE(index.find("<code>" + caption + "</code><img src=\"" + image + "\""), std::string::npos) << image;
+        const PngImage picture = read_back(dir.file(image));
+        EXPECT_EQ(picture.width, 40);
+        EXPECT_EQ(picture.channels, 1);
+    }
+    const size_t images = rows + std::size(fractals);
+    EXPECT_EQ(dir.listing().size(), images + 1);
+    EXPECT_NE(run.out.find("gallery: " + std::to_string(images) + " images"), std::string::npos) << run.out;
 }
 
 TEST(SwatchGallery, RendersTheNamedPluginsOnly) {

@@ -1,12 +1,15 @@
 // swatch call: binds a call to its row as a renderer would, calls it once and
 // prints the result and every argument slot the entry point wrote, with the
-// nine significant digits that bring a single back exactly.
+// nine significant digits that bring a single back exactly; with --fractal,
+// the fractal sum of the row at the values instead.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "binding.h"
 #include "commands.h"
+#include "fractal.h"
 #include "host/error.h"
 #include "plugin_files.h"
 #include "row_choice.h"
@@ -25,10 +28,15 @@ const char kCallHelp[] =
     "  VALUE   one per argument single, in order, three for a point; values\n"
     "          of the trailing arguments the row writes (F1, dx) may be left off\n"
     "\n"
+    "With --fractal, prints the fractal sum of the row at the values instead,\n"
+    "named by the header's function that computes it.\n"
+    SWATCH_FRACTAL_HELP
+    "\n"
     "examples:\n"
     "  swatch call latticeops 'float improvednoise(point)' 0.5 1.25 2\n"
     "  swatch call latticeops f_inoiseP 0.5 1.25 2\n"
-    "  swatch call featureops 'void cellularnoise(point, float, float, float)' 0.3 0.2 0.1\n";
+    "  swatch call featureops 'void cellularnoise(point, float, float, float)' 0.3 0.2 0.1\n"
+    "  swatch call latticeops 'float improvednoise(point)' --fractal fbm --octaves 4.5 0.3 0.7 1.1\n";
 
 namespace {
 
@@ -55,7 +63,13 @@ int call_command(Arguments& args) {
     const Binding binding(plugin, *choice.row);
 
     std::vector<float> values;
-    while (!args.done()) values.push_back(parse_float(args.take(), "value"));
+    FractalOptions fractal;
+    while (!args.done()) {
+        const std::string word = args.take();
+        if (!take_fractal_option(word, args, fractal)) values.push_back(parse_float(word, "value"));
+    }
+    check_fractal_options(fractal, false);
+    const std::optional<Fractal> sum = fractal.kind ? std::optional<Fractal>(std::in_place, binding, fractal) : std::nullopt;
     host::Frame frame = binding.frame(values);
     if (!choice.note.empty()) note(choice.note);
     const int status = frame.call(binding.row().entry);
@@ -64,6 +78,10 @@ int call_command(Arguments& args) {
         throw host::Error("entry point '" + binding.prototype().name + "' returned " + std::to_string(status));
     }
 
+    if (sum) {
+        std::printf("%s: %.9g\n", sum->function().c_str(), double(Fractal::Sampler(*sum).at(frame)));
+        return 0;
+    }
     if (binding.prototype().result != host::Type::Void) print_slot(binding, frame, 0);
     for (int s = 1; s < frame.slot_count(); ++s) {
         if (frame.written(s)) print_slot(binding, frame, s);

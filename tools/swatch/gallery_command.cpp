@@ -1,5 +1,6 @@
 // swatch gallery: every row of every plug-in as an image with the defaults of
-// its family, and index.html, a contact sheet of them all.
+// its family, a fractal sum of each kind, and index.html, a contact sheet of
+// them all.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "binding.h"
 #include "commands.h"
 #include "contact_sheet.h"
+#include "fractal.h"
 #include "host/error.h"
 #include "image_file.h"
 #include "plugin_files.h"
@@ -62,6 +64,60 @@ RenderSettings gallery_settings(const Binding& binding, Size size, int threads) 
     }
     s.range = default_range(binding, s.outputs.front());
     return s;
+}
+
+// One fractal sum of each kind, each over a family it suits, filtered by the
+// pixel step so that its finest octaves do not alias.
+struct FractalRow {
+    std::string_view family;
+    std::string_view call;
+    FractalKind kind;
+    std::string_view name;
+};
+
+constexpr FractalRow kFractalRows[] = {
+    {"improvednoise", "float improvednoise(point)", FractalKind::Fbm, "fbm"},
+    {"srdnoise", "float srdnoise(point, float)", FractalKind::Turbulence, "turbulence"},
+    {"simplexnoise", "float simplexnoise(point)", FractalKind::Ridged, "ridged"},
+    {"improvednoise", "float improvednoise(point)", FractalKind::Warp, "warp"},
+    {"cellularnoise", "void cellularnoise(point, float, float)", FractalKind::Edges, "edges"},
+};
+
+constexpr float kFractalOctaves = 6;
+
+RenderSettings fractal_settings(FractalKind kind, Size size, int threads) {
+    RenderSettings s;
+    s.size = size;
+    s.scale = kUnitsAcross / size.width;
+    s.threads = threads;
+    s.fractal.kind = kind;
+    s.fractal.octaves = kFractalOctaves;
+    s.fractal.pixel_width = true;
+    s.range.reset();
+    return s;
+}
+
+// The callable row of the plug-in that the call binds to, or null.
+const host::Row* find_row(const host::Plugin& plugin, std::string_view call) {
+    const host::Prototype wanted = host::parse_prototype(call);
+    for (const host::Row& row : plugin.rows()) {
+        if (row.prototype && row.entry && row.prototype->result == wanted.result &&
+            row.prototype->arguments == wanted.arguments) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// Renders the row into the gallery folder as the entry's image and notes
+// what it shows.
+void render_entry(const Binding& binding, RenderSettings& settings, const std::string& folder,
+                  const std::string& label, SheetEntry& entry) {
+    resolve(binding, settings);
+    ImageFile file((fs::path(folder) / entry.image).string());
+    const Image image = render(binding, settings, label);
+    file.write(image, 8);
+    entry.note = describe(binding, settings, image);
 }
 
 std::string image_name(const Binding& binding) {
@@ -129,13 +185,27 @@ int gallery_command(Arguments& args) {
             entry.call = binding.call_text();
             entry.entry = row.prototype->name;
             RenderSettings settings = gallery_settings(binding, size, threads);
-            resolve(binding, settings);
             entry.image = image_name(binding);
-            ImageFile file((fs::path(folder) / entry.image).string());
             const std::string label = "gallery " + std::to_string(rendered + 1) + "/" + std::to_string(total) + " " + entry.image;
-            const Image image = render(binding, settings, label);
-            file.write(image, 8);
-            entry.note = describe(binding, settings, image);
+            render_entry(binding, settings, folder, label, entry);
+            sheet.push_back(entry);
+            ++rendered;
+        }
+        for (const FractalRow& fractal : kFractalRows) {
+            const host::Row* row = fractal.family == plugin.family() ? find_row(plugin, fractal.call) : nullptr;
+            if (!row) continue;
+            const Binding binding(plugin, *row);
+            RenderSettings settings = fractal_settings(fractal.kind, size, threads);
+            char octaves[16];
+            std::snprintf(octaves, sizeof octaves, "%g", double(kFractalOctaves));
+            SheetEntry entry{plugin_name,
+                             plugin.family(),
+                             std::string(fractal.call) + " --fractal " + std::string(fractal.name) + " --octaves " +
+                                 octaves + " --width pixel",
+                             row->prototype->name,
+                             plugin.family() + "-fractal-" + std::string(fractal.name) + ".png",
+                             ""};
+            render_entry(binding, settings, folder, "gallery " + entry.image, entry);
             sheet.push_back(entry);
             ++rendered;
         }

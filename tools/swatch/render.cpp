@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "host/error.h"
+#include "library_engine.h"
 #include "looks.h"
 #include "progress.h"
 
@@ -54,8 +55,10 @@ Plan make_plan(const Binding& binding, const RenderSettings& settings) {
 
 // Renders rows taken from next until none is left: one frame per thread,
 // since a frame is one call's storage.
-void sample_rows(const Binding& binding, const RenderSettings& settings, const Plan& plan, Samples& samples,
-                 std::atomic<int>& next, std::atomic<int>& finished) {
+void sample_rows(const Binding& binding, const RenderSettings& settings, const Plan& plan, const Fractal* sum,
+                 Samples& samples, std::atomic<int>& next, std::atomic<int>& finished) {
+    std::optional<Fractal::Sampler> fractal;
+    if (sum) fractal.emplace(*sum);
     host::Frame frame(binding.prototype());
     for (const Input& in : binding.inputs()) frame.slot(in.slot)[in.component] = 0;
     for (const auto& [in, value] : plan.fixed) frame.slot(in->slot)[in->component] = value;
@@ -64,6 +67,18 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
     std::vector<const float*> read_back;
     for (const auto& [slot, component] : plan.singles) read_back.push_back(&frame.slot(slot)[component]);
 
+    if (settings.engine == Engine::Library) {
+        const LibraryRows rows{plan.fixed,
+                               plan.x,
+                               plan.y,
+                               plan.singles,
+                               [&](int i) { return coordinate(settings.origin_x, i, settings.scale); },
+                               [&](int j) { return coordinate(settings.origin_y, j, settings.scale); },
+                               samples.width,
+                               samples.height,
+                               samples.values.data()};
+        return library_rows(binding, rows, next, finished);
+    }
     const shadeop_fn entry = binding.row().entry;
     const int argc = frame.slot_count();
     void** argv = frame.argv();
@@ -73,6 +88,10 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
         for (int i = 0; i < samples.width; ++i) {
             if (x) *x = coordinate(settings.origin_x, i, settings.scale);
             if (y) *y = row_y;
+            if (fractal) {
+                *out++ = fractal->at(frame);
+                continue;
+            }
             entry(nullptr, argc, argv);
             for (const float* single : read_back) *out++ = *single;
         }
@@ -82,14 +101,17 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
 
 Samples sample(const Binding& binding, const RenderSettings& settings, int height, const std::string& label) {
     const Plan plan = make_plan(binding, settings);
-    Samples samples{settings.size.width, height, static_cast<int>(plan.singles.size()), {}};
+    std::optional<Fractal> sum;
+    if (settings.fractal.kind) sum.emplace(binding, settings.fractal);
+    const int channels = sum ? 1 : static_cast<int>(plan.singles.size());
+    Samples samples{settings.size.width, height, channels, {}};
     samples.values.resize(size_t(samples.width) * samples.height * samples.channels);
 
     std::atomic<int> next{0}, finished{0};
     const int threads = std::min(settings.threads, height);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&] { sample_rows(binding, settings, plan, samples, next, finished); });
+        workers.emplace_back([&] { sample_rows(binding, settings, plan, sum ? &*sum : nullptr, samples, next, finished); });
     }
     Progress progress(label);
     if (progress.shown()) {
@@ -102,6 +124,19 @@ Samples sample(const Binding& binding, const RenderSettings& settings, int heigh
     return samples;
 }
 
+// A fractal sum is one value per pixel, drawn as a value or a graph; the
+// width "pixel" becomes the pixel step.
+void resolve_fractal(const Binding& binding, RenderSettings& settings) {
+    if (settings.look != Look::Value && settings.look != Look::Graph) {
+        throw host::Error("--fractal draws one value per pixel: the look value or graph, not " +
+                          std::string(look_name(settings.look)));
+    }
+    if (!settings.outputs.empty()) throw host::Error("--output chooses among a row's own slots; --fractal draws its sum");
+    if (settings.fractal.pixel_width) settings.fractal.width = settings.scale;
+    const Fractal sum(binding, settings.fractal);
+    settings.outputs = {binding.outputs().front()};
+}
+
 }  // namespace
 
 Look parse_look(const std::string& text) {
@@ -109,6 +144,12 @@ Look parse_look(const std::string& text) {
         if (l.name == text) return l.look;
     }
     throw host::Error("bad look '" + text + "': expected value, ids, normals or graph");
+}
+
+Engine parse_engine(const std::string& text) {
+    if (text == "plugins") return Engine::Plugins;
+    if (text == "library") return Engine::Library;
+    throw host::Error("bad engine '" + text + "': expected plugins or library");
 }
 
 std::string_view look_name(Look look) {
@@ -160,6 +201,11 @@ std::optional<Range> default_range(const Binding& binding, int slot) {
 
 void resolve(const Binding& binding, RenderSettings& settings) {
     const Look look = settings.look;
+    if (settings.fractal.kind) resolve_fractal(binding, settings);
+    if (settings.engine == Engine::Library) {
+        if (settings.fractal.kind) throw host::Error("--fractal sums calls of the row; --engine library renders the row");
+        LibraryEngine{binding};  // refuses a row it cannot render
+    }
     if (settings.outputs.empty()) settings.outputs = default_outputs(binding, look);
     for (const int s : settings.outputs) {
         if (!binding.writes(s)) binding.output_slot(std::to_string(s));
@@ -210,6 +256,7 @@ std::string describe(const Binding& binding, const RenderSettings& settings, con
         shown += (shown.empty() ? "" : ", ") + label;
     }
     if (settings.raw_values) shown = "float channels " + shown;
+    if (settings.fractal.kind) shown = Fractal(binding, settings.fractal).describe() + (settings.raw_values ? ", float channel Y" : "");
     char text[64];
     switch (settings.look) {
     case Look::Ids:
@@ -266,7 +313,7 @@ Image render(const Binding& binding, const RenderSettings& settings, const std::
         break;
     }
     image.range = range;
-    if (settings.raw_values) image.names = channel_names(binding, settings.outputs);
+    if (settings.raw_values) image.names = settings.fractal.kind ? std::vector<std::string>{"Y"} : channel_names(binding, settings.outputs);
     return image;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "binding.h"
+#include "fractal.h"
 #include "options.h"
 
 namespace swatch {
@@ -23,6 +24,11 @@ enum class Look {
 
 Look parse_look(const std::string& text);
 std::string_view look_name(Look look);
+
+// What computes the pixels: the row's entry point, one call per pixel, as a
+// renderer calls it, or libshadeops, a batch call per row of pixels.
+enum class Engine { Plugins, Library };
+Engine parse_engine(const std::string& text);
 
 struct RenderSettings {
     Size size{256, 256};
@@ -45,6 +51,10 @@ struct RenderSettings {
     bool raw_values = false;
     // 0 renders on every core.
     int threads = 0;
+    // A fractal sum of the row instead of the row itself, drawn as a value
+    // or a graph.
+    FractalOptions fractal;
+    Engine engine = Engine::Plugins;
 };
 
 // Pixels, channels interleaved: 1 for grey, 3 for RGB. Mapped values lie in

@@ -58,10 +58,13 @@ int render_command(Arguments& args) {
     if (image_format(r.output_file) == ImageFormat::Exr) {
         refuse_display_options(r);
         settings.raw_values = true;
-        if (settings.outputs.empty()) settings.outputs = binding.outputs();
+        if (settings.outputs.empty() && !settings.fractal.kind) settings.outputs = binding.outputs();
     }
     resolve(binding, settings);
-    if (!r.range_given) settings.range = default_range(binding, settings.outputs.front());
+    if (!r.range_given) {
+        // A fractal sum's range depends on its parameters: read it off the image.
+        settings.range = settings.fractal.kind ? std::nullopt : default_range(binding, settings.outputs.front());
+    }
 
     ImageFile file(r.output_file);
     // With the image on stdout, what the tool says goes to stderr.

@@ -31,11 +31,17 @@ const char kRenderHelp[] =
     "  --depth 8|16         bits per PNG sample (8)\n"
     "and\n"
     "  --threads N          threads that render rows (every core)\n"
+    "  --engine E           plugins, a call of the row per pixel, as a renderer\n"
+    "                       makes it (the default), or library, libshadeops's\n"
+    "                       batch function per row of pixels, the same bits\n"
+    SWATCH_FRACTAL_HELP
+    "                       or pixel, the pixel step\n"
     "\n"
     "examples:\n"
     "  swatch render latticeops 'color improvednoise(point)' -o cloud.png --size=512x512\n"
     "  swatch render featureops worleyP_FFF -o cells.exr --output F1,F2\n"
-    "  swatch render swirlops fD_srdnoise2 -o - --look normals --param angle=0.5 > tilt.png\n";
+    "  swatch render swirlops fD_srdnoise2 -o - --look normals --param angle=0.5 > tilt.png\n"
+    "  swatch render trigridops 'float simplexnoise(point)' --fractal ridged --octaves 6 --width pixel -o ridges.png\n";
 
 namespace {
 
@@ -77,8 +83,11 @@ RenderRequest parse_render_request(Arguments& args) {
             if (depth != "8" && depth != "16") throw host::Error("bad depth '" + depth + "': expected 8 or 16");
             r.depth = std::stoi(depth);
             r.depth_given = true;
+        } else if (word == "--engine") {
+            r.settings.engine = parse_engine(args.value_of(word));
         } else if (word == "--threads") {
             r.settings.threads = parse_int(args.value_of(word), "thread count", 1, 1024);
+        } else if (take_fractal_option(word, args, r.settings.fractal)) {
         } else if (!word.empty() && word[0] == '-') {
             throw host::Error("unknown render option '" + word + "'; try swatch render --help");
         } else {
@@ -89,6 +98,7 @@ RenderRequest parse_render_request(Arguments& args) {
         throw host::Error("render takes a plug-in and a call such as 'float improvednoise(point)', then options");
     }
     if (r.output_file.empty()) throw host::Error("render needs -o FILE");
+    check_fractal_options(r.settings.fractal, true);
     r.plugin = positional[0];
     r.call = positional[1];
     return r;

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""What the Python module adds to the library's batch functions: ns per
+sample of each function called from Python, and of the same C function
+called directly (through ctypes, into an output allocated once) on the same
+arrays, with stb_perlin_noise3 over the same points as the yardstick.
+
+Each function's Python and C calls alternate, repeated in one block, as a
+loop over one function runs; --interleave goes round all functions instead,
+so that each Python call's output lands in memory another function's larger
+outputs left behind, which the allocator may have handed back to the
+system: the first touch of those pages (the faults column) is then part of
+the Python call. Each figure is the median of the repetitions.
+
+    PYTHONPATH=build/bench/python python3 bench/python_overhead.py \\
+        --library build/bench/lib/libshadeops.so --stb build/bench/bench/stb_perlin_batch.so --cpu 2
+"""
+
+import argparse
+import ctypes
+import os
+import resource
+import statistics
+import time
+
+import numpy as np
+
+import shadeops
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--library", required=True, help="libshadeops.so")
+    parser.add_argument("--stb", help="the stb_perlin_batch module, for the x stb column")
+    parser.add_argument("--cpu", type=int, help="pin to this CPU")
+    parser.add_argument("--log2n", type=int, default=20, help="2^K points per call (default 20)")
+    parser.add_argument("--repeats", type=int, default=15, help="timed calls of each (default 15)")
+    parser.add_argument("--interleave", action="store_true", help="go round all functions in each repetition")
+    args = parser.parse_args()
+    if args.cpu is not None:
+        os.sched_setaffinity(0, {args.cpu})
+
+    lib = ctypes.CDLL(args.library)
+    n = 1 << args.log2n
+    rng = np.random.default_rng(1)
+    f = [rng.uniform(-100, 100, n).astype(np.float32) for _ in range(4)]
+    d = [a.astype(np.float64) for a in f[:3]]
+    out = [np.empty(n, np.float32) for _ in range(4)]
+    f1, f2, ids = np.empty(n), np.empty(n), np.empty(n, np.uint32)
+
+    def case(label, py_call, name, inputs, outputs, periods=()):
+        """A function's Python call, and its C call with the pointers made once."""
+        fn = getattr(lib, name)
+        pointers = [None if a is None else ctypes.c_void_p(a.ctypes.data) for a in (*inputs, *outputs)]
+        c_args = (*pointers[:len(inputs)], *map(ctypes.c_int, periods), *pointers[len(inputs):],
+                  ctypes.c_size_t(n))
+        return label, py_call, lambda: fn(*c_args)
+
+    cases = [
+        *(case(f"noise{k}", lambda k=k: getattr(shadeops, f"noise{k}")(*f[:k]), f"shadeops_noise{k}",
+               f[:k], out[:1]) for k in range(1, 5)),
+        case("pnoise3", lambda: shadeops.pnoise3(*f[:3], (4, 5, 6)), "shadeops_pnoise3", f[:3], out[:1], (4, 5, 6)),
+        *(case(f"snoise{k}", lambda k=k: getattr(shadeops, f"snoise{k}")(*f[:k]), f"shadeops_snoise{k}",
+               f[:k], out[:1]) for k in range(1, 5)),
+        case("worley F1", lambda: shadeops.worley(*d), "shadeops_worley", d, [f1, None, None]),
+        case("worley F1 F2 ids", lambda: shadeops.worley(*d, f2=True, ids=True), "shadeops_worley", d,
+             [f1, f2, ids]),
+        case("srdnoise2", lambda: shadeops.srdnoise2(*f[:3]), "shadeops_srdnoise2", f[:3], [out[0], None, None]),
+        case("srdnoise2 derivatives", lambda: shadeops.srdnoise2(*f[:3], derivatives=True),
+             "shadeops_srdnoise2", f[:3], out[:3]),
+        case("srdnoise3", lambda: shadeops.srdnoise3(*f), "shadeops_srdnoise3", f, [out[0], None, None, None]),
+        case("srdnoise3 derivatives", lambda: shadeops.srdnoise3(*f, derivatives=True),
+             "shadeops_srdnoise3", f, out),
+    ]
+    stb = None
+    if args.stb:
+        stb_fn = ctypes.CDLL(args.stb).stb_perlin_batch
+        stb_args = [ctypes.c_void_p(a.ctypes.data) for a in (*f[:3], out[3])]
+        stb = lambda: stb_fn(*stb_args, ctypes.c_size_t(n))
+
+    def timed(call, faults=None):
+        before = resource.getrusage(resource.RUSAGE_SELF).ru_minflt
+        start = time.perf_counter_ns()
+        call()
+        ns = (time.perf_counter_ns() - start) / n
+        if faults is not None:
+            faults.append(resource.getrusage(resource.RUSAGE_SELF).ru_minflt - before)
+        return ns
+
+    for _, py_call, c_call in cases:  # warm-up: page in the outputs, load the code
+        py_call()
+        assert c_call() == 0
+    times = {label: ([], [], []) for label, _, _ in cases}
+    stb_times = []
+
+    def measure(label, py_call, c_call):
+        times[label][0].append(timed(py_call, times[label][2]))
+        times[label][1].append(timed(c_call))
+        if stb:
+            stb_times.append(timed(stb))
+
+    if args.interleave:
+        for _ in range(args.repeats):
+            for case_ in cases:
+                measure(*case_)
+    else:
+        for case_ in cases:
+            for _ in range(args.repeats):
+                measure(*case_)
+
+    stb_ns = statistics.median(stb_times) if stb else None
+    print(f"2^{args.log2n} points per call, median of {args.repeats}"
+          + (", round all functions" if args.interleave else ", one function at a time")
+          + (f"; stb_perlin_noise3 {stb_ns:.2f} ns per point" if stb else ""))
+    # faults: the page faults of a Python call, the first touch of output
+    # memory that the allocator had handed back to the system.
+    print(f"{'function':24} {'C ns':>8} {'Python ns':>10} {'C x stb':>8} {'Py x stb':>9} {'added':>7} {'faults':>6}")
+    for label, (py_t, c_t, faults) in times.items():
+        py_ns, c_ns = statistics.median(py_t), statistics.median(c_t)
+        ratio = f"{c_ns / stb_ns:8.3f} {py_ns / stb_ns:9.3f}" if stb else f"{'':8} {'':9}"
+        print(f"{label:24} {c_ns:8.2f} {py_ns:10.2f} {ratio} {100 * (py_ns / c_ns - 1):+6.1f}% {statistics.median(faults):6.0f}")
+
+
+if __name__ == "__main__":
+    main()

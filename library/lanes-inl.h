@@ -1,0 +1,250 @@
+// What the vector kernels share, for each target that foreach_target.h
+// compiles: the lattice floor, the perm lookups and the gradient functions
+// of the lattice noises, lane by lane. Each lane performs exactly the
+// operations, in the same order and at the same width, that the scalar cores
+// perform for one point, so every target gives the scalar code's bits. No
+// multiply-add: a product is rounded before it is added.
+//
+// Included once per target (the include guard toggles with the target).
+#if defined(SHADEOPS_LIBRARY_LANES_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef SHADEOPS_LIBRARY_LANES_INL_H_
+#undef SHADEOPS_LIBRARY_LANES_INL_H_
+#else
+#define SHADEOPS_LIBRARY_LANES_INL_H_
+#endif
+
+#include <cstddef>
+#include <cstdint>
+
+#include "hwy/highway.h"
+#include "lattice/perm.h"
+#include "tables.h"
+
+// Highway's stand-ins for a vector unit (its scalar target, and its
+// emulation of 128-bit vectors), the fallback of a baseline x86-64, which
+// lacks SSSE3, have no kernels: the scalar loops take the whole array.
+// SHADEOPS_WHOLE_VECTORS(d, n, kernel) and SHADEOPS_WHOLE_GROUPS(n, kernel)
+// are WholeVectors and WholeGroups where there are kernels, and 0
+// elsewhere.
+#undef SHADEOPS_VECTOR_KERNELS
+#undef SHADEOPS_WHOLE_VECTORS
+#undef SHADEOPS_WHOLE_GROUPS
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+#define SHADEOPS_VECTOR_KERNELS 0
+#define SHADEOPS_WHOLE_VECTORS(d, n, ...) std::size_t{0}
+#define SHADEOPS_WHOLE_GROUPS(n, ...) std::size_t{0}
+#else
+#define SHADEOPS_VECTOR_KERNELS 1
+#define SHADEOPS_WHOLE_VECTORS(d, n, ...) WholeVectors(d, n, __VA_ARGS__)
+#define SHADEOPS_WHOLE_GROUPS(n, ...) WholeGroups(n, __VA_ARGS__)
+#endif
+
+HWY_BEFORE_NAMESPACE();
+namespace batch {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+using DF = hn::ScalableTag<float>;
+using DD = hn::ScalableTag<double>;
+
+#if SHADEOPS_VECTOR_KERNELS
+using DI = hn::RebindToSigned<DF>;
+using DU = hn::RebindToUnsigned<DF>;
+using VF = hn::Vec<DF>;
+using VI = hn::Vec<DI>;
+using MF = hn::Mask<DF>;
+
+// Applies kernel(i) to every whole vector of an n-element array and returns
+// where the remainder, left to the scalar loops, starts.
+template <class D, class Kernel>
+HWY_INLINE std::size_t WholeVectors(D d, std::size_t n, Kernel kernel) {
+    const std::size_t lanes = hn::Lanes(d);
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes) kernel(i);
+    return i;
+}
+
+HWY_INLINE MF AsFloatMask(hn::Mask<DI> m) { return hn::RebindMask(DF(), m); }
+HWY_INLINE hn::Mask<DI> AsIntMask(MF m) { return hn::RebindMask(DI(), m); }
+
+// The cell and offset of the lattice floor (lattice/lattice_cell.h): the
+// floor of a NaN-free copy, the offset from a copy that keeps NaN; a
+// coordinate of magnitude 2^31 or more is placed on cell 0 above zero and
+// cell -1 with offset 1 below.
+struct Cells {
+    VI index;
+    VF offset;
+};
+HWY_INLINE Cells LatticeCells(VF c) {
+    const DF df;
+    const DI di;
+    const VF magnitude = hn::Abs(c);
+    const VF limit = hn::Set(df, 0x1p31f);
+    const VF floored = hn::IfThenElseZero(hn::Lt(magnitude, limit), c);
+    const VF held = hn::IfThenElseZero(hn::Not(hn::Ge(magnitude, limit)), c);
+    const VI truncated = hn::ConvertTo(di, floored);
+    const MF below = hn::Le(c, hn::Zero(df));
+    // A true mask is -1 in every lane, so adding it subtracts one.
+    const VI index = hn::Add(truncated, hn::VecFromMask(di, AsIntMask(below)));
+    const VF one_below = hn::IfThenElseZero(below, hn::Set(df, 1.0f));
+    return {index, hn::Add(hn::Sub(held, hn::ConvertTo(df, truncated)), one_below)};
+}
+
+HWY_INLINE VI Perm(VI index) { return hn::GatherIndex(DI(), batch_tables::tables.perm, index); }
+HWY_INLINE VI Low8(VI v) { return hn::And(v, hn::Set(DI(), 255)); }
+
+// The hashes of the lattice noises in bytes: the lanes of four vectors of
+// floats fill one vector of bytes, vector k in quarter k. A byte holds a cell
+// wrapped to eight bits, and a sum of two such bytes wraps as perm's second
+// copy does (perm[a + b] is perm[(a + b) & 255]), so every lookup reads the
+// 256-byte permutation in sixteen 16-byte pieces, by byte shuffles, where a
+// gather of 32-bit lanes would be slower on most processors.
+using D8 = hn::Repartition<std::uint8_t, DF>;
+using V8 = hn::Vec<D8>;
+constexpr int kGroup = 4;
+
+// Applies kernel(i) to every whole group of kGroup vectors of an n-element
+// array and returns where the remainder, left to the scalar loops, starts.
+template <class Kernel>
+HWY_INLINE std::size_t WholeGroups(std::size_t n, Kernel kernel) {
+    const std::size_t lanes = kGroup * hn::Lanes(DF());
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes) kernel(i);
+    return i;
+}
+
+// Four vectors of values 0 to 255 as one vector of bytes.
+HWY_INLINE V8 PackBytes(const VI (&v)[kGroup]) {
+    const D8 d8;
+    const hn::Half<D8> dh;
+    const hn::Half<hn::Half<D8>> dq;
+    return hn::Combine(d8, hn::Combine(dh, hn::DemoteTo(dq, v[3]), hn::DemoteTo(dq, v[2])),
+                       hn::Combine(dh, hn::DemoteTo(dq, v[1]), hn::DemoteTo(dq, v[0])));
+}
+
+// The inverse of PackBytes.
+HWY_INLINE void UnpackBytes(V8 b, VI (&v)[kGroup]) {
+    const DI di;
+    const hn::Half<D8> dh;
+    const hn::Half<hn::Half<D8>> dq;
+    const auto low = hn::LowerHalf(dh, b), high = hn::UpperHalf(dh, b);
+    v[0] = hn::PromoteTo(di, hn::LowerHalf(dq, low));
+    v[1] = hn::PromoteTo(di, hn::UpperHalf(dq, low));
+    v[2] = hn::PromoteTo(di, hn::LowerHalf(dq, high));
+    v[3] = hn::PromoteTo(di, hn::UpperHalf(dq, high));
+}
+
+// perm[index] for every byte: the sixteen pieces looked up at the low four
+// bits, then the one the high four bits choose, halving the candidates bit
+// by bit from the top, each bit shifted into the sign of its byte and
+// spread over the byte.
+template <int Shift>
+HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> BitAtSign(V8 index) {
+    const hn::Repartition<std::uint16_t, D8> d16;
+    return hn::BitCast(hn::RebindToSigned<D8>(), hn::ShiftLeft<Shift>(hn::BitCast(d16, index)));
+}
+
+HWY_INLINE V8 PermBytes(V8 index) {
+    const D8 d8;
+    const hn::RebindToSigned<D8> di8;
+    using V = hn::Vec<decltype(di8)>;
+    const V8 low = hn::And(index, hn::Set(d8, 0x0F));
+    V piece[16];
+    for (int p = 0; p < 16; ++p) {
+        piece[p] = hn::BitCast(di8, hn::TableLookupBytes(hn::LoadDup128(d8, lattice::perm + 16 * p), low));
+    }
+    const auto bit = [](V v) { return hn::MaskFromVec(hn::BroadcastSignBit(v)); };
+    const auto bit7 = bit(hn::BitCast(di8, index)), bit6 = bit(BitAtSign<1>(index)),
+               bit5 = bit(BitAtSign<2>(index)), bit4 = bit(BitAtSign<3>(index));
+    for (int p = 0; p < 8; ++p) piece[p] = hn::IfThenElse(bit7, piece[p + 8], piece[p]);
+    for (int p = 0; p < 4; ++p) piece[p] = hn::IfThenElse(bit6, piece[p + 4], piece[p]);
+    for (int p = 0; p < 2; ++p) piece[p] = hn::IfThenElse(bit5, piece[p + 2], piece[p]);
+    return hn::BitCast(d8, hn::IfThenElse(bit4, piece[1], piece[0]));
+}
+
+// The quintic t * t * t * (t * (t * 6 - 15) + 10).
+HWY_INLINE VF Fade(VF t) {
+    const DF df;
+    const VF cube = hn::Mul(hn::Mul(t, t), t);
+    return hn::Mul(cube, hn::Add(hn::Mul(t, hn::Sub(hn::Mul(t, hn::Set(df, 6.0f)), hn::Set(df, 15.0f))),
+                                 hn::Set(df, 10.0f)));
+}
+
+// a + t * (b - a)
+HWY_INLINE VF Lerp(VF t, VF a, VF b) { return hn::Add(a, hn::Mul(t, hn::Sub(b, a))); }
+
+// v negated where bit Bit of h is set: a flip of the sign bit, that bit
+// shifted into it.
+template <int Bit>
+HWY_INLINE VF NegateIfBit(VF v, VI h) {
+    const DU du;
+    auto flip = hn::ShiftLeft<31 - Bit>(hn::BitCast(du, h));
+    if constexpr (Bit > 0) flip = hn::And(flip, hn::Set(du, 0x80000000u));
+    return hn::BitCast(DF(), hn::Xor(hn::BitCast(du, v), flip));
+}
+
+HWY_INLINE MF Below(VI h, int limit) { return AsFloatMask(hn::Lt(h, hn::Set(DI(), limit))); }
+
+// The gradient functions of lattice/gradients.h.
+HWY_INLINE VF Grad1(VI hash, VF x) {
+    const DI di;
+    const VI h = hn::And(hash, hn::Set(di, 15));
+    const VF magnitude = hn::ConvertTo(DF(), hn::Add(hn::And(h, hn::Set(di, 7)), hn::Set(di, 1)));
+    return hn::Mul(NegateIfBit<3>(magnitude, h), x);
+}
+
+// u + 2v in single precision, as the four-lane grad2 of the cores forms it.
+HWY_INLINE VF Grad2(VI hash, VF x, VF y) {
+    const VI h = hn::And(hash, hn::Set(DI(), 7));
+    const VF u = hn::IfThenElse(Below(h, 4), x, y);
+    const VF other = hn::Xor(hn::Xor(u, x), y);
+    const VF v = NegateIfBit<1>(other, h);
+    return hn::Add(NegateIfBit<0>(u, h), hn::Add(v, v));
+}
+
+HWY_INLINE VF Grad3(VI hash, VF x, VF y, VF z) {
+    const DI di;
+    const VI h = hn::And(hash, hn::Set(di, 15));
+    const VF u = hn::IfThenElse(Below(h, 8), x, y);
+    const MF twelve_or_fourteen = AsFloatMask(hn::Eq(hn::Or(h, hn::Set(di, 2)), hn::Set(di, 14)));
+    const VF v = hn::IfThenElse(Below(h, 4), y, hn::IfThenElse(twelve_or_fourteen, x, z));
+    return hn::Add(NegateIfBit<0>(u, h), NegateIfBit<1>(v, h));
+}
+
+HWY_INLINE VF Grad4(VI hash, VF x, VF y, VF z, VF t) {
+    const VI h = hn::And(hash, hn::Set(DI(), 31));
+    const VF u = hn::IfThenElse(Below(h, 24), x, y);
+    const VF v = hn::IfThenElse(Below(h, 16), y, z);
+    const VF w = hn::IfThenElse(Below(h, 8), z, t);
+    const VF uv = hn::Add(NegateIfBit<0>(u, h), NegateIfBit<1>(v, h));
+    return hn::Add(uv, NegateIfBit<2>(w, h));
+}
+
+// f applied to each lane widened to double, the result rounded to single:
+// an expression the cores form in double between two held singles.
+template <class F>
+HWY_INLINE VF ThroughDouble(VF v, F f) {
+    const DF df;
+    const hn::Half<DF> dh;
+    const hn::Repartition<double, DF> dd;
+    const auto low = f(hn::PromoteTo(dd, hn::LowerHalf(dh, v)));
+    const auto high = f(hn::PromoteTo(dd, hn::UpperHalf(dh, v)));
+    return hn::Combine(df, hn::DemoteTo(dh, high), hn::DemoteTo(dh, low));
+}
+
+// Integer lanes widened to double (exactly), as halves.
+struct DoubleHalves {
+    hn::Vec<hn::Repartition<double, DF>> low, high;
+};
+HWY_INLINE DoubleHalves ToDoubles(VI v) {
+    const hn::Half<DI> dh;
+    const hn::Repartition<double, DF> dd;
+    return {hn::PromoteTo(dd, hn::LowerHalf(dh, v)), hn::PromoteTo(dd, hn::UpperHalf(dh, v))};
+}
+
+#endif  // SHADEOPS_VECTOR_KERNELS
+}  // namespace HWY_NAMESPACE
+}  // namespace batch
+HWY_AFTER_NAMESPACE();
+
+#endif  // include guard

@@ -1,0 +1,167 @@
+// Vector kernels of the rotating-gradient noise (rotating/rotating.h), one
+// point per lane.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "rotating_kernels.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+
+#include <cmath>
+
+#include "hwy/highway.h"
+#include "lanes-inl.h"
+#include "paths.h"
+#include "scalar_loops.h"
+#include "simplex_cell-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace batch {
+namespace HWY_NAMESPACE {
+#if SHADEOPS_VECTOR_KERNELS
+
+// The sine and cosine of each lane's angle, taken in double and rounded to
+// single, by the same C library sincos the core calls, lane by lane. A sine
+// and cosine in lanes with the core's bits would take this function's place.
+struct Rotation {
+    VF sin, cos;
+};
+HWY_INLINE Rotation RotationOf(VF angle) {
+    const DF df;
+    HWY_ALIGN float a[hn::MaxLanes(DF())], s[hn::MaxLanes(DF())], c[hn::MaxLanes(DF())];
+    hn::Store(angle, df, a);
+    for (std::size_t l = 0; l < hn::Lanes(df); ++l) {
+        double sd, cd;
+        sincos(static_cast<double>(a[l]), &sd, &cd);
+        s[l] = static_cast<float>(sd);
+        c[l] = static_cast<float>(cd);
+    }
+    return {hn::Load(df, s), hn::Load(df, c)};
+}
+
+HWY_INLINE VF Column(const float* table, VI index) { return hn::GatherIndex(DF(), table, index); }
+
+// The gradient rows of the corner hashes, turned by the rotation: the 2-D
+// row (x, y) counter-clockwise, the 3-D pair (u, v) as cos * u + sin * v.
+HWY_INLINE void Turned(VI hash, const Rotation& r, VF (&g)[2]) {
+    const VI h = hn::And(hash, hn::Set(DI(), 7));
+    const VF x = Column(batch_tables::tables.grad2[0], h), y = Column(batch_tables::tables.grad2[1], h);
+    g[0] = hn::Sub(hn::Mul(r.cos, x), hn::Mul(r.sin, y));
+    g[1] = hn::Add(hn::Mul(r.sin, x), hn::Mul(r.cos, y));
+}
+HWY_INLINE void Turned(VI hash, const Rotation& r, VF (&g)[3]) {
+    const VI h = hn::And(hash, hn::Set(DI(), 15));
+    for (int a = 0; a < 3; ++a) {
+        const VF u = Column(batch_tables::tables.grad3u[a], h), v = Column(batch_tables::tables.grad3v[a], h);
+        g[a] = hn::Add(hn::Mul(r.cos, u), hn::Mul(r.sin, v));
+    }
+}
+
+// (gx * x + gy * y) [+ gz * z]
+template <int D>
+HWY_INLINE VF Dot(const VF (&g)[D], const VF (&d)[D]) {
+    VF sum = hn::Add(hn::Mul(g[0], d[0]), hn::Mul(g[1], d[1]));
+    if constexpr (D == 3) sum = hn::Add(sum, hn::Mul(g[2], d[2]));
+    return sum;
+}
+
+// The noise, and its derivatives when wanted, of the core: every quantity
+// of a corner beyond the falloff radius is the +0 it adds; sums in corner
+// order.
+template <int D>
+HWY_INLINE VF SrdnoiseLanes(const SimplexLanes<D>& s, const VI (&hash)[D + 1], VF angle, float scale,
+                            VF* derivative) {
+    const DF df;
+    const Rotation r = RotationOf(angle);
+    VF n, falloff_sum[D], gradient_sum[D];
+    for (int m = 0; m <= D; ++m) {
+        const Corner<D> c = CornerOf(s, m);
+        VF g[D];
+        Turned(hash[m], r, g);
+        const MF beyond = hn::Lt(c.falloff, hn::Zero(df));
+        const VF t = c.falloff;
+        const VF t2 = hn::Mul(t, t);
+        const VF t4 = hn::Mul(t2, t2);
+        const VF g_dot_d = Dot<D>(g, c.offset);
+        const VF q = hn::IfThenZeroElse(beyond, hn::Mul(g_dot_d, t4));
+        n = m == 0 ? q : hn::Add(n, q);
+        if (derivative) {
+            const VF k = hn::Mul(g_dot_d, hn::Mul(t2, t));
+            for (int a = 0; a < D; ++a) {
+                const VF f = hn::IfThenZeroElse(beyond, hn::Mul(k, c.offset[a]));
+                const VF gs = hn::IfThenZeroElse(beyond, hn::Mul(t4, g[a]));
+                falloff_sum[a] = m == 0 ? f : hn::Add(falloff_sum[a], f);
+                gradient_sum[a] = m == 0 ? gs : hn::Add(gradient_sum[a], gs);
+            }
+        }
+    }
+    if (derivative) {
+        for (int a = 0; a < D; ++a) {
+            const VF falloff_term = hn::Mul(falloff_sum[a], hn::Set(df, -8.0f));
+            derivative[a] = hn::Mul(hn::Add(gradient_sum[a], falloff_term), hn::Set(df, scale));
+        }
+    }
+    return hn::Mul(hn::Set(df, scale), n);
+}
+
+// The noises of a group from element i, with the derivatives when d[0] is
+// given.
+template <int D>
+HWY_INLINE void SrdnoiseGroup(const float* const (&p)[D], const float* angle, std::size_t i, float scale, float* out,
+                              float* const (&d)[D]) {
+    const DF df;
+    SimplexLanes<D> s[kGroup];
+    LocateGroup(p, i, s);
+    VI hash[D + 1][kGroup];
+    GroupHashes(s, hash);
+    for (int k = 0; k < kGroup; ++k) {
+        const std::size_t at = i + k * hn::Lanes(df);
+        VI corner_hash[D + 1];
+        for (int m = 0; m <= D; ++m) corner_hash[m] = hash[m][k];
+        VF derivative[D];
+        const VF v = SrdnoiseLanes(s[k], corner_hash, hn::LoadU(df, angle + at), scale, d[0] ? derivative : nullptr);
+        hn::StoreU(v, df, out + at);
+        if (d[0]) {
+            for (int a = 0; a < D; ++a) hn::StoreU(derivative[a], df, d[a] + at);
+        }
+    }
+}
+
+#endif  // SHADEOPS_VECTOR_KERNELS
+
+void Srdnoise2(const float* x, const float* y, const float* angle, float* out, float* dx, float* dy,
+               std::size_t n) {
+    const std::size_t done =
+        SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) { SrdnoiseGroup<2>({x, y}, angle, i, 40.0f, out, {dx, dy}); });
+    scalar_loops::srdnoise2(x + done, y + done, angle + done, out + done, dx ? dx + done : nullptr,
+                            dy ? dy + done : nullptr, n - done);
+}
+
+void Srdnoise3(const float* x, const float* y, const float* z, const float* angle, float* out, float* dx,
+               float* dy, float* dz, std::size_t n) {
+    const std::size_t done = SHADEOPS_WHOLE_GROUPS(
+        n, [&](std::size_t i) { SrdnoiseGroup<3>({x, y, z}, angle, i, 28.0f, out, {dx, dy, dz}); });
+    scalar_loops::srdnoise3(x + done, y + done, z + done, angle + done, out + done, dx ? dx + done : nullptr,
+                            dy ? dy + done : nullptr, dz ? dz + done : nullptr, n - done);
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace batch
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace batch {
+
+HWY_EXPORT(Srdnoise2);
+HWY_EXPORT(Srdnoise3);
+
+void srdnoise2(const float* x, const float* y, const float* angle, float* out, float* dx, float* dy,
+               std::size_t n) {
+    if (scalar_taken()) return scalar_loops::srdnoise2(x, y, angle, out, dx, dy, n);
+    HWY_DYNAMIC_DISPATCH(Srdnoise2)(x, y, angle, out, dx, dy, n);
+}
+void srdnoise3(const float* x, const float* y, const float* z, const float* angle, float* out, float* dx,
+               float* dy, float* dz, std::size_t n) {
+    if (scalar_taken()) return scalar_loops::srdnoise3(x, y, z, angle, out, dx, dy, dz, n);
+    HWY_DYNAMIC_DISPATCH(Srdnoise3)(x, y, z, angle, out, dx, dy, dz, n);
+}
+
+}  // namespace batch
+#endif

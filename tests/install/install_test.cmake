@@ -1,0 +1,56 @@
+# Installs the build into a fresh prefix, then builds and runs against it the
+# CMake example (find_package) and a C program (pkg-config).
+# cmake -DBUILD_DIR=... -DWORK_DIR=... -DSOURCE_DIR=... -DC_COMPILER=...
+#   [-DCXX_FLAGS=... -DC_FLAGS=... -DLINKER_FLAGS=...] -P install_test.cmake
+foreach(var BUILD_DIR WORK_DIR SOURCE_DIR C_COMPILER)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "install_test: ${var} not given")
+  endif()
+endforeach()
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "install_test: ${what} failed (${result}):\n${output}")
+  endif()
+  set(last_output "${output}" PARENT_SCOPE)
+endfunction()
+
+set(prefix "${WORK_DIR}/prefix")
+file(REMOVE_RECURSE "${WORK_DIR}")
+run("cmake --install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
+
+set(example "${WORK_DIR}/example")
+run("configuring the example" "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/examples/library" -B "${example}" -G Ninja
+  "-DCMAKE_PREFIX_PATH=${prefix}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+  "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
+run("building the example" "${CMAKE_COMMAND}" --build "${example}")
+run("running the example" "${example}/terrain")
+if(NOT last_output MATCHES "libshadeops 1\\.")
+  message(FATAL_ERROR "install_test: the example printed no version:\n${last_output}")
+endif()
+if(EXISTS "${example}/terrain_static")
+  run("running the static example" "${example}/terrain_static")
+endif()
+
+file(GLOB_RECURSE pc_files "${prefix}/*/shadeops.pc")
+list(LENGTH pc_files pc_count)
+if(NOT pc_count EQUAL 1)
+  message(FATAL_ERROR "install_test: expected one shadeops.pc under ${prefix}, found '${pc_files}'")
+endif()
+get_filename_component(pc_dir "${pc_files}" DIRECTORY)
+set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
+run("pkg-config" pkg-config --cflags --libs shadeops)
+separate_arguments(flags UNIX_COMMAND "${last_output}")
+run("pkg-config plugindir" pkg-config --variable=plugindir shadeops)
+string(STRIP "${last_output}" plugindir)
+if(NOT EXISTS "${plugindir}/latticeops.so")
+  message(FATAL_ERROR "install_test: plugindir ${plugindir} holds no plug-ins")
+endif()
+run("pkg-config libdir" pkg-config --variable=libdir shadeops)
+string(STRIP "${last_output}" libdir)
+separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS} ${LINKER_FLAGS}")
+run("compiling the C program" "${C_COMPILER}" ${c_flags} -std=c99 -Wall -Wextra -Werror -pedantic
+  "${SOURCE_DIR}/tests/install/noise_table.c" ${flags} "-Wl,-rpath,${libdir}" -o "${WORK_DIR}/noise_table")
+run("running the C program" "${WORK_DIR}/noise_table")
+message(STATUS "install_test: both programs built and ran against ${prefix}")

@@ -1,0 +1,24 @@
+/* A C program built against the installed library through pkg-config: a
+ * few values of every family, and a refused call. */
+#include <shadeops/shadeops.h>
+
+#include <stdio.h>
+
+int main(void) {
+    const float x[4] = {0.5f, 1.25f, -3.75f, 10.5f}, y[4] = {0.25f, 2.5f, 7.0f, -1.5f}, angle[4] = {0, 1, 2, 3};
+    const double dx[4] = {0.5, 1.25, -3.75, 10.5}, dy[4] = {0.25, 2.5, 7.0, -1.5}, dz[4] = {0, 0, 0, 0};
+    float noise[4], simplex[4], swirl[4];
+    double f1[4];
+    if (shadeops_noise2(x, y, noise, 4) || shadeops_snoise2(x, y, simplex, 4) ||
+        shadeops_srdnoise2(x, y, angle, swirl, NULL, NULL, 4) || shadeops_worley(dx, dy, dz, f1, NULL, NULL, 4)) {
+        fprintf(stderr, "noise_table: a batch call failed\n");
+        return 1;
+    }
+    if (shadeops_noise1(NULL, noise, 4) != -1) {
+        fprintf(stderr, "noise_table: a null input was not refused\n");
+        return 1;
+    }
+    printf("libshadeops %s\n", shadeops_version());
+    for (int i = 0; i < 4; ++i) printf("%9.6f %9.6f %9.6f %9.6f\n", noise[i], simplex[i], swirl[i], f1[i]);
+    return 0;
+}
