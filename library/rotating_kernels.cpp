@@ -4,11 +4,10 @@
 #define HWY_TARGET_INCLUDE "rotating_kernels.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 
-#include <cmath>
-
 #include "hwy/highway.h"
 #include "lanes-inl.h"
 #include "paths.h"
+#include "rotating/sine_cosine.h"
 #include "scalar_loops.h"
 #include "simplex_cell-inl.h"
 
@@ -17,9 +16,9 @@ namespace batch {
 namespace HWY_NAMESPACE {
 #if SHADEOPS_VECTOR_KERNELS
 
-// The sine and cosine of each lane's angle, taken in double and rounded to
-// single, by the same C library sincos the core calls, lane by lane. A sine
-// and cosine in lanes with the core's bits would take this function's place.
+// The sine and cosine of each lane's angle, by the core's own sine and
+// cosine (rotating/sine_cosine.h), lane by lane. A sine and cosine in lanes
+// with the core's bits would take this function's place.
 struct Rotation {
     VF sin, cos;
 };
@@ -28,10 +27,9 @@ HWY_INLINE Rotation RotationOf(VF angle) {
     HWY_ALIGN float a[hn::MaxLanes(DF())], s[hn::MaxLanes(DF())], c[hn::MaxLanes(DF())];
     hn::Store(angle, df, a);
     for (std::size_t l = 0; l < hn::Lanes(df); ++l) {
-        double sd, cd;
-        sincos(static_cast<double>(a[l]), &sd, &cd);
-        s[l] = static_cast<float>(sd);
-        c[l] = static_cast<float>(cd);
+        const rotating::SineCosine sc = rotating::sine_cosine(a[l]);
+        s[l] = sc.sin;
+        c[l] = sc.cos;
     }
     return {hn::Load(df, s), hn::Load(df, c)};
 }

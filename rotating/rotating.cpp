@@ -2,11 +2,11 @@
 // and the 2-D and 3-D noises with their analytic derivatives.
 #include "rotating/rotating.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "lattice/lanes.h"
 #include "lattice/simplex_cell.h"
+#include "rotating/sine_cosine.h"
 
 namespace rotating {
 namespace {
@@ -36,20 +36,9 @@ constexpr float grad3v[16][3] = {
     {1.0f, 0.0f, 1.0f},  {-1.0f, 0.0f, 1.0f}, {0.0f, 1.0f, -1.0f},  {0.0f, -1.0f, -1.0f},
 };
 
-// The angle's sine and cosine, taken once per call in double and each
-// rounded to single. The C library's sincos shares one argument reduction
-// between the two; for every single widened to double it returns the bits its
-// sin and cos return, in each of the library's processor-specific versions.
-struct Rotation {
-    float sin;
-    float cos;
-};
-
-Rotation rotation(float angle) {
-    double s, c;
-    sincos(static_cast<double>(angle), &s, &c);
-    return {static_cast<float>(s), static_cast<float>(c)};
-}
+// The angle's sine and cosine, taken once per call: the singles that the
+// correctly rounded double sine and cosine of the angle round to.
+using Rotation = SineCosine;
 
 // The turns of gradrot2 and gradrot3, for one gradient or for the gradients
 // of all corners at once, lane by lane.
@@ -68,26 +57,28 @@ using lattice::Floats4;
 using lattice::Ints4;
 using lattice::splat;
 
-// The 3-D tables with every row padded to four singles, so that one aligned
-// load fetches a row.
+// The tables with every row padded to four singles, so that one aligned load
+// fetches a row.
+template <int Rows>
 struct alignas(16) PaddedRows {
-    float row[16][4];
+    float row[Rows][4];
 };
-constexpr PaddedRows padded(const float (&table)[16][3]) {
-    PaddedRows p{};
-    for (int h = 0; h < 16; ++h) {
-        for (int a = 0; a < 3; ++a) p.row[h][a] = table[h][a];
+template <int Rows, int Columns>
+constexpr PaddedRows<Rows> padded(const float (&table)[Rows][Columns]) {
+    PaddedRows<Rows> p{};
+    for (int h = 0; h < Rows; ++h) {
+        for (int a = 0; a < Columns; ++a) p.row[h][a] = table[h][a];
     }
     return p;
 }
-constexpr PaddedRows kGrad3u = padded(grad3u);
-constexpr PaddedRows kGrad3v = padded(grad3v);
+constexpr PaddedRows<8> kGrad2 = padded(grad2);
+constexpr PaddedRows<16> kGrad3u = padded(grad3u);
+constexpr PaddedRows<16> kGrad3v = padded(grad3v);
 
-// A table row as a vector, lanes past the row 0.
-template <int Columns>
-Floats4 as_lanes(const float (&row)[Columns]) {
-    Floats4 v{};
-    std::memcpy(&v, row, sizeof row);
+// A padded table row as a vector.
+Floats4 as_lanes(const float (&row)[4]) {
+    Floats4 v;
+    std::memcpy(&v, row, sizeof v);
     return v;
 }
 
@@ -109,7 +100,7 @@ void transpose(Floats4 (&m)[4]) {
 // turned rows are set in columns.
 void rotated_gradients(Ints4 hash, Rotation r, Floats4 (&g)[2]) {
     Floats4 m[4] = {};
-    for (int l = 0; l < 3; ++l) m[l] = as_lanes(grad2[hash[l] & 7]);
+    for (int l = 0; l < 3; ++l) m[l] = as_lanes(kGrad2.row[hash[l] & 7]);
     transpose(m);
     turn2(m[0], m[1], splat(r.sin), splat(r.cos), g[0], g[1]);
 }
@@ -135,6 +126,37 @@ float corner_sum(Floats4 v) {
     return sum;
 }
 
+// The corner sums of several quantities at once: the quantities, one per row,
+// set in columns, so that lane a of the sum of columns 0 to D is the sum of
+// quantity a in corner order. The 2-D falloff and gradient terms share one
+// set of columns, the gradient sums moved to lanes 0 and 1; the 3-D ones take
+// one set each.
+template <int D>
+Floats4 row_sums(Floats4 (&m)[4]) {
+    transpose(m);
+    Floats4 sum = m[0];
+    for (int column = 1; column <= D; ++column) sum = sum + m[column];
+    return sum;
+}
+
+// Lane a of falloff and of gradient: the corner sums of axis a.
+struct AxisSums {
+    Floats4 falloff;
+    Floats4 gradient;
+};
+
+AxisSums axis_sums(const Floats4 (&falloff)[2], const Floats4 (&gradient)[2]) {
+    Floats4 m[4] = {falloff[0], falloff[1], gradient[0], gradient[1]};
+    const Floats4 both = row_sums<2>(m);
+    return {both, __builtin_shufflevector(both, both, 2, 3, 2, 3)};
+}
+
+AxisSums axis_sums(const Floats4 (&falloff)[3], const Floats4 (&gradient)[3]) {
+    Floats4 f[4] = {falloff[0], falloff[1], falloff[2], Floats4{}};
+    Floats4 g[4] = {gradient[0], gradient[1], gradient[2], Floats4{}};
+    return {row_sums<3>(f), row_sums<3>(g)};
+}
+
 // The output scale of each dimension.
 template <int D>
 inline constexpr float kScale = D == 2 ? 40.0f : 28.0f;
@@ -149,7 +171,7 @@ inline constexpr float kScale = D == 2 ? 40.0f : 28.0f;
 // computing its gradient is harmless.
 template <int D>
 float srdnoise(const float (&p)[D], float angle, float scale, float* const (&out)[D]) {
-    const Rotation r = rotation(angle);
+    const Rotation r = sine_cosine(angle);
     lattice::SimplexCell<D> s = lattice::locate_simplex(p);
     lattice::walk_ranks(s);
     const lattice::SimplexCorners<D> c = lattice::simplex_corners<D, 0>(s);
@@ -170,11 +192,14 @@ float srdnoise(const float (&p)[D], float angle, float scale, float* const (&out
         // order.
         const Floats4 t3 = t2 * t;
         const Floats4 k = g_dot_d * t3;
+        Floats4 falloff_terms[D], gradient_terms[D];
         for (int a = 0; a < D; ++a) {
-            const float falloff_sum = corner_sum<D>(lattice::select(beyond, Floats4{}, k * c.offset[a])) * -8.0f;
-            const float gradient_sum = corner_sum<D>(lattice::select(beyond, Floats4{}, t4 * g[a]));
-            *out[a] = (gradient_sum + falloff_sum) * scale;
+            falloff_terms[a] = lattice::select(beyond, Floats4{}, k * c.offset[a]);
+            gradient_terms[a] = lattice::select(beyond, Floats4{}, t4 * g[a]);
         }
+        const AxisSums sums = axis_sums(falloff_terms, gradient_terms);
+        const Floats4 d = (sums.gradient + sums.falloff * -8.0f) * scale;
+        for (int a = 0; a < D; ++a) *out[a] = d[a];
     }
     return n;
 }

@@ -61,7 +61,7 @@ TEST_P(PluginHygiene, NeedsOnlyLibcAndLibm) {
 // import only a few libc and libm functions.
 TEST_P(PluginHygiene, ImportsNoAllocationAndNoCxxRuntime) {
     const std::set<std::string> allowed = {
-        "sin", "cos", "sincos", "sqrt", "memcpy", "memset", "memmove", "__cxa_finalize", "__stack_chk_fail",
+        "sqrt", "memcpy", "memset", "memmove", "__cxa_finalize", "__stack_chk_fail",
         "__gmon_start__", "_ITM_registerTMCloneTable", "_ITM_deregisterTMCloneTable",
     };
     const std::set<std::string> allocating = {"malloc", "calloc", "realloc", "free", "posix_memalign",

@@ -117,31 +117,6 @@ TEST(RotatingGradients, DotProductsOfSingles) {
 
 const float kAngles[] = {0.0f, 0.7f, static_cast<float>(kPi / 2), static_cast<float>(kPi), -2.5f, 100.0f};
 
-// The noises take the sine and cosine from one sincos call: the C library
-// must give the bits of its sin and cos there, for singles of every exponent
-// and for the special values.
-TEST(Rotation, SinCosGivesTheBitsOfSinAndCos) {
-    // Called through pointers the compiler cannot see through, so that it
-    // does not fuse the two calls into a sincos of its own.
-    double (*volatile sine)(double) = ::sin;
-    double (*volatile cosine)(double) = ::cos;
-    testing_support::Samples samples(30);
-    std::vector<float> angles = testing_support::special_values();
-    for (int i = 0; i < 200000; ++i) {
-        angles.push_back(__builtin_bit_cast(float, static_cast<std::uint32_t>(samples.next_bits())));
-    }
-    int mismatches = 0;
-    for (const float angle : angles) {
-        const double a = angle;
-        double s, c;
-        sincos(a, &s, &c);
-        const double want_s = sine(a), want_c = cosine(a);
-        mismatches += !(same_bits(static_cast<float>(s), static_cast<float>(want_s)) &&
-                        same_bits(static_cast<float>(c), static_cast<float>(want_c)));
-    }
-    EXPECT_EQ(mismatches, 0);
-}
-
 // The origin is the far corner of its cell, with offsets of about 1e-8; the
 // other corners lie out of reach, so the noise is about 0 and the derivative
 // is the scaled rotated gradient of that one vertex.
