@@ -1,9 +1,16 @@
 #include "cellular/worley.h"
 #include "cellular/worley_lattice.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "cellular/pair_search.h"
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 namespace cellular {
 
@@ -35,6 +42,23 @@ struct Candidate {
     double offset[3];
     std::uint32_t id;
 };
+
+// Point m of the cube with these coordinates, measured from a scaled position.
+Candidate point_of(const int (&cube)[3], std::uint32_t seed, int m, const double (&scaled_position)[3]) {
+    Candidate c;
+    c.id = after(kPointJumps[m].id, seed);
+    for (int a = 0; a < 3; ++a) {
+        const double location = cube[a] + fraction(after(kPointJumps[m].location[a], seed));
+        c.offset[a] = location - scaled_position[a];
+    }
+    c.d2 = (c.offset[0] * c.offset[0] + c.offset[1] * c.offset[1]) + c.offset[2] * c.offset[2];
+    return c;
+}
+
+std::uint32_t seed_of(const int (&cube)[3]) {
+    return cube_seed(static_cast<std::uint32_t>(cube[0]), static_cast<std::uint32_t>(cube[1]),
+                     static_cast<std::uint32_t>(cube[2]));
+}
 
 // The caller's arrays; offsets is null when the caller does not want them.
 struct Results {
@@ -89,110 +113,41 @@ struct CallerNearest {
             }
         }
     }
-
-    void fill_nan() const { out.fill_nan(count); }
-};
-
-// The two nearest points, the search the entry points make, by the same rule
-// as CallerNearest: entry 0 in lane 0 and entry 1 in lane 1 of each vector,
-// written to the caller's arrays at the end, offsets only when kOffsets. The
-// 27 cubes hold at least nine points, so both entries are filled. Most points
-// are not nearer than entry 1, a test the processor predicts well; the place
-// a nearer one takes is chosen by selection, since it changes from point to
-// point.
-typedef double Doubles2 __attribute__((vector_size(16)));
-typedef std::int64_t Longs2 __attribute__((vector_size(16)));
-
-template <bool kOffsets>
-struct NearestTwo {
-    Results out;
-    Doubles2 d2{kUnfilled, kUnfilled};
-    Doubles2 offset[3] = {};
-    Longs2 id = {};
-
-    double bound() const { return d2[1]; }
-
-    // Where the point is nearer than an entry it takes that entry's place,
-    // and the entry moves up: lane 1 receives entry 0 when the point is
-    // nearer than both, else the point.
-    void insert(const Candidate& c) {
-        if (!(c.d2 < bound())) return;
-        const Doubles2 candidate = {c.d2, c.d2};
-        const Longs2 nearer = candidate < d2;
-        const Longs2 moves_up = __builtin_shufflevector(Longs2{}, nearer, 0, 2);
-        d2 = take(nearer, moves_up, d2, candidate);
-        id = take(nearer, moves_up, id, Longs2{} + c.id);
-        if constexpr (kOffsets) {
-            for (int a = 0; a < 3; ++a) offset[a] = take(nearer, moves_up, offset[a], Doubles2{} + c.offset[a]);
-        }
-    }
-
-    template <class V>
-    static V take(Longs2 nearer, Longs2 moves_up, V entries, V candidate) {
-        const V incoming = moves_up ? __builtin_shufflevector(entries, entries, 0, 0) : candidate;
-        return nearer ? incoming : entries;
-    }
-
-    void finish() {
-        for (int k = 0; k < 2; ++k) {
-            out.distances[k] = std::sqrt(d2[k]) * kInverseScale;
-            out.point_ids[k] = static_cast<std::uint32_t>(id[k]);
-            if constexpr (kOffsets) {
-                for (int a = 0; a < 3; ++a) out.offsets[k][a] = offset[a][k] * kInverseScale;
-            }
-        }
-    }
-
-    void fill_nan() const { out.fill_nan(2); }
 };
 
 // Generates the points of one cube and offers each to the nearest points.
-template <class Nearest>
-inline void AddSamples(const int (&cube)[3], const double (&scaled_position)[3], Nearest& nearest) {
-    const std::uint32_t seed = kSeedMultipliers[0] * static_cast<std::uint32_t>(cube[0]) +
-                               kSeedMultipliers[1] * static_cast<std::uint32_t>(cube[1]) +
-                               kSeedMultipliers[2] * static_cast<std::uint32_t>(cube[2]);
+void AddSamples(const int (&cube)[3], const double (&scaled_position)[3], CallerNearest& nearest) {
+    const std::uint32_t seed = seed_of(cube);
     const int count = Poisson_count[seed >> 24];
-    for (int m = 0; m < kMaxPoints && m < count; ++m) {
-        Candidate c;
-        c.id = after(kPointJumps[m].id, seed);
-        for (int a = 0; a < 3; ++a) {
-            const double location = cube[a] + fraction(after(kPointJumps[m].location[a], seed));
-            c.offset[a] = location - scaled_position[a];
-        }
-        c.d2 = (c.offset[0] * c.offset[0] + c.offset[1] * c.offset[1]) + c.offset[2] * c.offset[2];
-        nearest.insert(c);
-    }
+    for (int m = 0; m < kMaxPoints && m < count; ++m) nearest.insert(point_of(cube, seed, m, scaled_position));
+}
+
+bool has_nan(const double position[3]) {
+    return std::isnan(position[0]) || std::isnan(position[1]) || std::isnan(position[2]);
 }
 
 // A scaled coordinate's cube: truncation toward zero, minus one below zero,
 // so 0.0 and -0.0 fall in cube 0 and -1.0 in cube -2 with fraction 1.0.
 // Outside the 32-bit range no cube exists; the axis is placed at 0.0.
-struct Placement {
-    int cube;
-    double scaled;
-};
-inline Placement place(double scaled) {
-    if (!(std::fabs(scaled) < kScaledLimit)) return {0, 0.0};
-    const int t = static_cast<int>(scaled);
-    return {scaled < 0 ? t - 1 : t, scaled};
+Placed place(const double position[3]) {
+    Placed at;
+    for (int a = 0; a < 3; ++a) {
+        const double scaled = position[a] * kScale;
+        if (!(std::fabs(scaled) < kScaledLimit)) {
+            at.cube[a] = 0;
+            at.scaled[a] = 0.0;
+            continue;
+        }
+        const int t = static_cast<int>(scaled);
+        at.cube[a] = scaled < 0 ? t - 1 : t;
+        at.scaled[a] = scaled;
+    }
+    return at;
 }
 
-template <class Nearest>
-void search(const double position[3], Nearest& nearest) {
-    if (std::isnan(position[0]) || std::isnan(position[1]) || std::isnan(position[2])) {
-        nearest.fill_nan();
-        return;
-    }
-
-    double scaled[3];
-    int cube[3];
-    for (int a = 0; a < 3; ++a) {
-        const Placement p = place(position[a] * kScale);
-        cube[a] = p.cube;
-        scaled[a] = p.scaled;
-    }
-
+// The search one cube at a time, in visiting order, for any count.
+void search_in_order(const Placed& at, CallerNearest& nearest) {
+    for (int k = 0; k < nearest.count; ++k) nearest.out.distances[k] = kUnfilled;
     // Per axis, the squared distance to the neighbour on each side, by offset
     // -1, 0, +1. The zero middle term makes one summation serve every cube:
     // the central cube's threshold is 0, below every bound, a face threshold
@@ -201,7 +156,7 @@ void search(const double position[3], Nearest& nearest) {
     // is (x term + y term) + z term.
     double term[3][3];
     for (int a = 0; a < 3; ++a) {
-        const double f = scaled[a] - cube[a];
+        const double f = at.scaled[a] - at.cube[a];
         term[a][0] = f * f;
         term[a][1] = 0.0;
         term[a][2] = (1.0 - f) * (1.0 - f);
@@ -217,35 +172,94 @@ void search(const double position[3], Nearest& nearest) {
     for (int i = 0; i < 27; ++i) {
         if (nearest.bound() > threshold[i]) {
             const Neighbour& n = kCubes[i];
-            AddSamples({cube[0] + n.dx, cube[1] + n.dy, cube[2] + n.dz}, scaled, nearest);
+            AddSamples({at.cube[0] + n.dx, at.cube[1] + n.dy, at.cube[2] + n.dz}, at.scaled, nearest);
         }
     }
     nearest.finish();
 }
 
+#if defined(__x86_64__)
+// Whether the processor and the operating system run AVX2 code: the
+// instruction set, and the upper halves of the vector registers saved with
+// every thread's state.
+bool processor_has_avx2() {
+    unsigned eax, ebx, ecx, edx;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+    const unsigned kOsxsave = 1u << 27, kAvx = 1u << 28;
+    if ((ecx & (kOsxsave | kAvx)) != (kOsxsave | kAvx)) return false;
+    unsigned xcr0_low, xcr0_high;
+    __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
+    const unsigned kSseAndAvxState = 0x6;
+    if ((xcr0_low & kSseAndAvxState) != kSseAndAvxState) return false;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+    return (ebx & (1u << 5)) != 0;
+}
+
+// 0 until first asked, then 1 without AVX2 and 2 with it. Constant
+// initialised, so that loading the plug-in runs nothing; threads that ask at
+// once all store the same answer.
+std::atomic<int> avx2_known{0};
+#endif
+
 }  // namespace
 
-// The entry points ask for two points: that search has its count fixed, and
-// runs without offsets when the caller wants none.
-void Worley(const double position[3], int nearest_count, double* distances, double (*offsets)[3],
-            std::uint32_t* point_ids) {
+PairSearch pair_search() {
+#if defined(__x86_64__)
+    int known = avx2_known.load(std::memory_order_relaxed);
+    if (known == 0) {
+        known = processor_has_avx2() ? 2 : 1;
+        avx2_known.store(known, std::memory_order_relaxed);
+    }
+    if (known == 2) return pair_search_avx2;
+#endif
+    return pair_search_baseline;
+}
+
+void nearest_two_by(PairSearch search, const double position[3], double distances[2], double (*offsets)[3],
+                    std::uint32_t point_ids[2]) {
     const Results out{distances, offsets, point_ids};
-    if (nearest_count == 2 && !offsets) {
-        NearestTwo<false> nearest{out};
-        search(position, nearest);
-    } else if (nearest_count == 2) {
-        NearestTwo<true> nearest{out};
-        search(position, nearest);
-    } else {
-        for (int k = 0; k < nearest_count; ++k) distances[k] = kUnfilled;
-        CallerNearest nearest{nearest_count, out};
-        search(position, nearest);
+    if (has_nan(position)) {
+        out.fill_nan(2);
+        return;
+    }
+    const Placed at = place(position);
+    PairFound found[2];
+    if (!search(at, found)) {
+        CallerNearest nearest{2, out};
+        search_in_order(at, nearest);
+        return;
+    }
+    for (int k = 0; k < 2; ++k) {
+        const PointRef& p = found[k].point;
+        const int cube[3] = {at.cube[0] + p.offset[0], at.cube[1] + p.offset[1], at.cube[2] + p.offset[2]};
+        const std::uint32_t seed = seed_of(cube);
+        distances[k] = std::sqrt(found[k].d2) * kInverseScale;
+        point_ids[k] = after(kPointJumps[p.index].id, seed);
+        if (offsets) {
+            const Candidate c = point_of(cube, seed, p.index, at.scaled);
+            for (int a = 0; a < 3; ++a) offsets[k][a] = c.offset[a] * kInverseScale;
+        }
     }
 }
 
+// The entry points ask for two points: that search has a faster form, which
+// also runs without offsets when the caller wants none.
+void Worley(const double position[3], int nearest_count, double* distances, double (*offsets)[3],
+            std::uint32_t* point_ids) {
+    if (nearest_count == 2) {
+        nearest_two_by(pair_search(), position, distances, offsets, point_ids);
+        return;
+    }
+    CallerNearest nearest{nearest_count, {distances, offsets, point_ids}};
+    if (has_nan(position)) {
+        nearest.out.fill_nan(nearest_count);
+        return;
+    }
+    search_in_order(place(position), nearest);
+}
+
 void nearest_two(const double position[3], double distances[2], std::uint32_t point_ids[2]) {
-    NearestTwo<false> nearest{{distances, nullptr, point_ids}};
-    search(position, nearest);
+    nearest_two_by(pair_search(), position, distances, nullptr, point_ids);
 }
 
 }  // namespace cellular

@@ -26,6 +26,9 @@ extern const int Poisson_count[256];
 // A cube's seed: these multipliers times its coordinates, summed modulo
 // 2^32.
 constexpr std::uint32_t kSeedMultipliers[3] = {702395077u, 915488749u, 2120969693u};
+inline std::uint32_t cube_seed(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+    return kSeedMultipliers[0] * x + kSeedMultipliers[1] * y + kSeedMultipliers[2] * z;
+}
 
 
 // The central cube, then its 26 neighbours, by offset: the six faces (lower

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "cellular/pair_search.h"
 #include "cellular/worley.h"
 #include "support/samples.h"
 
@@ -288,6 +289,126 @@ TEST(Worley, EquallyDistantPointsKeepTheOrderTheyAreFoundIn) {
     for (const auto& position : ties) {
         for (const int n : {2, 9, kEveryPoint}) {
             expect_same(worley(position, n), brute_force::nearest(position, n), position);
+        }
+    }
+}
+
+// Every pair search this processor runs: the plain one, and the AVX2 one
+// where the entry points use it.
+std::vector<cellular::PairSearch> pair_searches() {
+    std::vector<cellular::PairSearch> searches = {cellular::pair_search_baseline};
+#if defined(__x86_64__)
+    if (cellular::pair_search() == cellular::pair_search_avx2) searches.push_back(cellular::pair_search_avx2);
+#endif
+    return searches;
+}
+
+// The tie positions moved by a few units in the last place on one axis, so
+// that two candidates differ in their last bits only.
+std::vector<std::array<double, 3>> near_tie_positions() {
+    std::vector<std::array<double, 3>> list;
+    for (const auto& tie : tie_positions()) {
+        for (const int axis : {0, 1, 2}) {
+            for (const int ulps : {1, -1, 3, -40, 200}) {
+                std::array<double, 3> p = tie;
+                for (int k = 0; k < (ulps < 0 ? -ulps : ulps); ++k) {
+                    p[axis] = std::nextafter(p[axis], ulps < 0 ? -1e300 : 1e300);
+                }
+                list.push_back(p);
+            }
+        }
+    }
+    return list;
+}
+
+cellular::Placed placed(const std::array<double, 3>& position) {
+    cellular::Placed at;
+    for (int a = 0; a < 3; ++a) {
+        at.scaled[a] = position[a] * kScale;
+        at.cube[a] = static_cast<int>(brute_force::cube_index(at.scaled[a]));
+    }
+    return at;
+}
+
+// Each pair search with the entry points' count of two, bit for bit against
+// the brute-force scan, with offsets and without, at every kind of position,
+// at ties and where two candidates differ in their last bits only.
+TEST(Worley, EveryPairSearchFindsWhatABruteForceScanFinds) {
+    std::vector<std::array<double, 3>> list = positions();
+    for (const auto& t : tie_positions()) list.push_back(t);
+    for (const auto& t : near_tie_positions()) list.push_back(t);
+    for (const cellular::PairSearch search : pair_searches()) {
+        for (const auto& position : list) {
+            Result r;
+            r.n = 2;
+            cellular::nearest_two_by(search, position.data(), r.distances, r.offsets, r.ids);
+            const Result want = brute_force::nearest(position, 2);
+            expect_same(r, want, position);
+            double distances[2];
+            std::uint32_t ids[2];
+            cellular::nearest_two_by(search, position.data(), distances, nullptr, ids);
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(bits(distances[k]), bits(want.distances[k])) << "entry " << k;
+                EXPECT_EQ(ids[k], want.ids[k]) << "entry " << k;
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// Positions whose nearest two include a point in a cube across two far faces
+// of the central cube (two axes on which the position is nearer the other
+// side): found by a scan of random positions, about one in 60000.
+const std::array<double, 3> kAcrossTwoFarFaces[] = {
+    {16.699843792407705, 26.357043302002367, -61.389082032149943},
+    {36.615186696279977, 81.710715345103182, -74.9526476925964},
+    {84.201077179879888, 26.147684303185997, 7.3975620615742486},
+};
+
+TEST(Worley, PairSearchesReachCubesAcrossTwoFarFaces) {
+    for (const auto& position : kAcrossTwoFarFaces) {
+        const Result want = brute_force::nearest(position, 2);
+        bool across_two = false;
+        for (int k = 0; k < 2; ++k) {
+            int far_axes = 0;
+            for (int a = 0; a < 3; ++a) {
+                const double s = position[a] * kScale;
+                const long long cube = brute_force::cube_index(s);
+                const long long point_cube = brute_force::cube_index(s + want.offsets[k][a] * kScale);
+                const bool upper_nearer = s - cube >= 0.5;
+                far_axes += point_cube == cube + (upper_nearer ? -1 : 1);
+            }
+            across_two = across_two || far_axes >= 2;
+        }
+        ASSERT_TRUE(across_two) << position[0] << ", " << position[1] << ", " << position[2];
+        for (const cellular::PairSearch search : pair_searches()) {
+            Result r;
+            r.n = 2;
+            cellular::nearest_two_by(search, position.data(), r.distances, r.offsets, r.ids);
+            expect_same(r, want, position);
+        }
+    }
+}
+
+// Where the second nearest is exactly as far as the nearest or the third,
+// the lanes cannot order the candidates as the one-cube-at-a-time search
+// does: each search gives up there, and at none of the other positions.
+TEST(Worley, PairSearchesGiveUpWhereTheTwoNearestAreInATie) {
+    for (const cellular::PairSearch search : pair_searches()) {
+        int ties = 0;
+        for (const auto& position : tie_positions()) {
+            const Result r = brute_force::nearest(position, 3);
+            const bool tie = r.distances[1] == r.distances[0] || r.distances[1] == r.distances[2];
+            cellular::PairFound found[2];
+            if (tie) {
+                ++ties;
+                EXPECT_FALSE(search(placed(position), found)) << position[0] << ", " << position[1] << ", " << position[2];
+            }
+        }
+        EXPECT_GT(ties, 10);
+        for (const auto& position : positions()) {
+            cellular::PairFound found[2];
+            EXPECT_TRUE(search(placed(position), found)) << position[0] << ", " << position[1] << ", " << position[2];
         }
     }
 }

@@ -1,0 +1,407 @@
+// The body of the pair search, compiled once per instruction set by the
+// source that includes it. Everything here has internal linkage, so each
+// instruction set's copy stays its own.
+//
+// Every point of a cube has a squared distance at least the cube's threshold
+// (the coordinate of a point in a neighbour across a face is at least as far
+// from the position as that face, and rounding keeps that order: each face
+// term is the rounded square of a difference that a point's offset cannot
+// undercut, and sums and squares round monotonically), so a cube whose
+// threshold is not below the bound changes nothing when it is visited: the one-cube-at-a-time search
+// finds the two points of least squared distance among all 27 cubes, of equal
+// ones the first in visiting order. This search gets the same two, visiting
+// cubes in another order: first the eight cubes of the 2 x 2 x 2 block around
+// the nearest corner, then those across a far face only where the second
+// distance found so far reaches that face.
+//
+// Each lane holds one cube; each of five rounds measures one point of every
+// lane's cube (a lane whose cube has fewer points measures one that is then
+// dropped). A squared distance carries in its last eight bits the name of its
+// point, which keeps distances apart, lets minimum and maximum keep each
+// lane's three least, and tells at the end which points won; the unmarked
+// distances are kept aside to be read back for those two. Where the two least
+// marked distances might not order as the unmarked ones would (another
+// candidate shares the eight bits' span of one of them), the search gives up
+// and the caller makes the one-cube-at-a-time search.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "cellular/pair_search.h"
+#include "cellular/worley_lattice.h"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace cellular {
+namespace {
+
+// Four lanes of doubles where the vector unit holds them, else two.
+#if defined(__AVX2__)
+constexpr int kLanes = 4;
+#else
+constexpr int kLanes = 2;
+#endif
+typedef double Doubles __attribute__((vector_size(8 * kLanes)));
+typedef std::uint64_t Words __attribute__((vector_size(8 * kLanes)));
+typedef std::int64_t Masks __attribute__((vector_size(8 * kLanes)));
+
+#if defined(__AVX2__)
+typedef __m256i Integers;
+typedef __m256d Reals;
+#elif defined(__SSE2__)
+typedef __m128i Integers;
+typedef __m128d Reals;
+#endif
+
+// The low 32 bits of each lane times a 32-bit multiplier: the low 32 bits of
+// the result are the generator's product.
+inline Words times(const Words& v, std::uint32_t multiplier) {
+#if defined(__AVX2__)
+    return (Words)_mm256_mul_epu32((Integers)v, _mm256_set1_epi64x(multiplier));
+#elif defined(__SSE2__)
+    return (Words)_mm_mul_epu32((Integers)v, _mm_set1_epi64x(multiplier));
+#else
+    return (v & 0xffffffffu) * multiplier;
+#endif
+}
+
+// A state in the low 32 bits of the mantissa of 2^20 reads as 2^20 + state *
+// 2^-32; less 2^20 - 2^-33 that is (state + 0.5) / 2^32, exactly, as every
+// step is exact.
+constexpr std::uint64_t kFractionExponent = 0x4130000000000000u;
+constexpr double kFractionBias = 1048576.0 - 0x1p-33;
+
+inline Doubles fractions(const Words& seed, Jump j) {
+    const Words state = times(seed, j.multiplier) + j.increment;
+#if defined(__AVX2__)
+    const Words raw = (Words)_mm256_blend_epi32((Integers)state, _mm256_set1_epi64x(kFractionExponent), 0xaa);
+#else
+    const Words raw = (state & 0xffffffffu) | kFractionExponent;
+#endif
+    return (Doubles)raw - kFractionBias;
+}
+
+// a < b ? a : b and a < b ? b : a, which the minimum and maximum
+// instructions are.
+inline Doubles lesser(const Doubles& a, const Doubles& b) {
+#if defined(__AVX2__)
+    return (Doubles)_mm256_min_pd((Reals)a, (Reals)b);
+#elif defined(__SSE2__)
+    return (Doubles)_mm_min_pd((Reals)a, (Reals)b);
+#else
+    return a < b ? a : b;
+#endif
+}
+inline Doubles greater(const Doubles& a, const Doubles& b) {
+#if defined(__AVX2__)
+    return (Doubles)_mm256_max_pd((Reals)b, (Reals)a);
+#elif defined(__SSE2__)
+    return (Doubles)_mm_max_pd((Reals)b, (Reals)a);
+#else
+    return a < b ? b : a;
+#endif
+}
+
+inline std::uint64_t bits_of(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+inline double from_bits(std::uint64_t b) {
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
+
+// The name of a point: its cube's place in the search, times five, plus its
+// index in the cube.
+constexpr std::uint64_t kNameBits = 0xff;
+
+inline Doubles marked(const Doubles& d2, const Words& name) {
+#if defined(__AVX2__)
+    return (Doubles)_mm256_blendv_epi8((Integers)d2, (Integers)name, _mm256_set1_epi64x(kNameBits));
+#else
+    return (Doubles)(((Words)d2 & ~kNameBits) | name);
+#endif
+}
+
+// Per lane, the three least marked squared distances seen, least first.
+struct Least {
+    Doubles first = Doubles{} + __builtin_inf();
+    Doubles second = first, third = first;
+
+    void add(const Doubles& c) {
+        const Doubles out1 = greater(first, c);
+        first = lesser(first, c);
+        const Doubles out2 = greater(second, out1);
+        second = lesser(second, out1);
+        third = lesser(third, out2);
+    }
+};
+
+inline double lowest(Doubles v) {
+#if defined(__AVX2__)
+    v = lesser(v, __builtin_shufflevector(v, v, 2, 3, 0, 1));
+    v = lesser(v, __builtin_shufflevector(v, v, 1, 0, 3, 2));
+#else
+    v = lesser(v, __builtin_shufflevector(v, v, 1, 0));
+#endif
+    return v[0];
+}
+
+// The least and the second least of all lanes: the second is the lesser of
+// the second least of the lanes' least and the least of their second least.
+struct Two {
+    double first, second;
+};
+inline Two least_two(const Least& l) {
+#if defined(__AVX2__)
+    const Doubles f = l.first, p = __builtin_shufflevector(f, f, 2, 3, 0, 1);
+    const Doubles lo = lesser(f, p), hi = greater(f, p);
+    const Doubles lo2 = __builtin_shufflevector(lo, lo, 1, 0, 3, 2), hi2 = __builtin_shufflevector(hi, hi, 1, 0, 3, 2);
+    const Doubles first = lesser(lo, lo2);
+    const Doubles second = lesser(greater(lo, lo2), lesser(hi, hi2));
+    return {first[0], lesser(second, Doubles{} + lowest(l.second))[0]};
+#else
+    const Doubles f = l.first, p = __builtin_shufflevector(f, f, 1, 0);
+    return {lesser(f, p)[0], lesser(greater(f, p), Doubles{} + lowest(l.second))[0]};
+#endif
+}
+
+// Cubes by their side of the central cube on each axis: the same, the side
+// the position is nearer to, or the farther side. Which side is nearer gives
+// the octant: bit a set where it is the upper one on axis a.
+enum Side { kSame, kNear, kFar };
+struct Pattern {
+    Side side[3];
+};
+
+// The places of the search, in groups of a lane's width: the 2 x 2 x 2 block
+// around the nearest corner; a 2 x 2 slab across each far face; the seven
+// cubes across two or three far faces, and one place that holds no cube.
+constexpr int kPlaces = 28;
+constexpr int kGroups = kPlaces / kLanes;
+constexpr int kBlockGroups = 8 / kLanes;
+constexpr int kSlabGroups = 4 / kLanes;
+constexpr int kFirstSlabGroup = 8 / kLanes;
+constexpr int kFirstAcrossTwoGroup = 20 / kLanes;
+constexpr int kNoCube = kPlaces - 1;
+constexpr Pattern kPatterns[kPlaces] = {
+    {{kSame, kSame, kSame}}, {{kNear, kSame, kSame}}, {{kSame, kNear, kSame}}, {{kSame, kSame, kNear}},
+    {{kNear, kNear, kSame}}, {{kNear, kSame, kNear}}, {{kSame, kNear, kNear}}, {{kNear, kNear, kNear}},
+    {{kFar, kSame, kSame}},  {{kFar, kNear, kSame}},  {{kFar, kSame, kNear}},  {{kFar, kNear, kNear}},
+    {{kSame, kFar, kSame}},  {{kNear, kFar, kSame}},  {{kSame, kFar, kNear}},  {{kNear, kFar, kNear}},
+    {{kSame, kSame, kFar}},  {{kNear, kSame, kFar}},  {{kSame, kNear, kFar}},  {{kNear, kNear, kFar}},
+    {{kFar, kFar, kSame}},   {{kFar, kFar, kNear}},   {{kFar, kSame, kFar}},   {{kFar, kNear, kFar}},
+    {{kSame, kFar, kFar}},   {{kNear, kFar, kFar}},   {{kFar, kFar, kFar}},    {{kSame, kSame, kSame}},
+};
+
+// A group's cubes in one octant, lane by lane: the offsets from the central
+// cube, the seed's difference from the central cube's seed, the names of the
+// cube's points, and whether the lane holds a cube.
+struct GroupTable {
+    double offset[3][kLanes];
+    std::uint64_t seed_step[kLanes];
+    std::uint64_t name[kMaxPoints][kLanes];
+    std::int64_t holds[kLanes];
+};
+struct OctantTables {
+    GroupTable group[8][kGroups];
+};
+constexpr int side_offset(Side side, int octant, int axis) {
+    const int up = (octant >> axis) & 1 ? 1 : -1;
+    return side == kNear ? up : side == kFar ? -up : 0;
+}
+constexpr OctantTables octant_tables() {
+    OctantTables t{};
+    for (int octant = 0; octant < 8; ++octant) {
+        for (int place = 0; place < kPlaces; ++place) {
+            GroupTable& e = t.group[octant][place / kLanes];
+            const int lane = place % kLanes;
+            std::uint32_t step = 0;
+            for (int a = 0; a < 3; ++a) {
+                const int offset = side_offset(kPatterns[place].side[a], octant, a);
+                e.offset[a][lane] = offset;
+                step += static_cast<std::uint32_t>(offset) * kSeedMultipliers[a];
+            }
+            e.seed_step[lane] = step;
+            for (int m = 0; m < kMaxPoints; ++m) e.name[m][lane] = kMaxPoints * place + m;
+            e.holds[lane] = place == kNoCube ? 0 : -1;
+        }
+    }
+    return t;
+}
+constexpr OctantTables kOctantTables = octant_tables();
+
+// Each name's place and index, and each place's cube offsets by octant.
+struct NameTables {
+    std::uint8_t place[kPlaces * kMaxPoints], index[kPlaces * kMaxPoints];
+    std::int8_t offset[8][kPlaces][3];
+};
+constexpr NameTables name_tables() {
+    NameTables t{};
+    for (int name = 0; name < kPlaces * kMaxPoints; ++name) {
+        t.place[name] = static_cast<std::uint8_t>(name / kMaxPoints);
+        t.index[name] = static_cast<std::uint8_t>(name % kMaxPoints);
+    }
+    for (int octant = 0; octant < 8; ++octant) {
+        for (int place = 0; place < kPlaces; ++place) {
+            for (int a = 0; a < 3; ++a) {
+                t.offset[octant][place][a] = static_cast<std::int8_t>(side_offset(kPatterns[place].side[a], octant, a));
+            }
+        }
+    }
+    return t;
+}
+constexpr NameTables kNameTables = name_tables();
+
+template <class V, class T>
+inline V load(const T (&lanes)[kLanes]) {
+    V v;
+    std::memcpy(&v, lanes, sizeof v);
+    return v;
+}
+
+// The counts of the lanes' cubes, by the top eight bits of their seeds.
+inline Doubles counts_of(const Words& seed) {
+#if defined(__AVX2__)
+    return (Doubles)_mm256_cvtepi32_pd(_mm256_i64gather_epi32(Poisson_count, (Integers)(seed >> 24), 4));
+#else
+    Doubles counts;
+    for (int lane = 0; lane < kLanes; ++lane) counts[lane] = Poisson_count[seed[lane] >> 24];
+    return counts;
+#endif
+}
+
+// The position as every group sees it, and the unmarked squared distances
+// of every point measured, by group, round and lane.
+struct Search {
+    Doubles scaled[3];
+    Doubles cube[3];
+    Words seed;
+    const GroupTable* groups;
+    Least least;
+    Doubles d2[kGroups][kMaxPoints];
+};
+
+// The location fractions of every point of a group's cubes, by point and
+// axis. With AVX2 the generator's states of two axes are computed in 32-bit
+// lanes eight at a time, then spread into the lanes of doubles with the
+// fraction exponent.
+#if defined(__AVX2__)
+inline void all_fractions(const Words& seed, Doubles (&f)[kMaxPoints][3]) {
+    const __m256i seeds = _mm256_shuffle_epi32((Integers)seed, 0x88);  // s0 s1 s0 s1 | s2 s3 s2 s3
+    const __m256i exponent = _mm256_set1_epi32(static_cast<int>(kFractionExponent >> 32));
+    constexpr int kStates = kMaxPoints * 3;
+#pragma GCC unroll 8
+    for (int k = 0; k < kStates; k += 2) {
+        const Jump a = kPointJumps[k / 3].location[k % 3];
+        const Jump b = k + 1 < kStates ? kPointJumps[(k + 1) / 3].location[(k + 1) % 3] : a;
+        const __m256i multiplier = _mm256_setr_epi32(int(a.multiplier), int(a.multiplier), int(b.multiplier), int(b.multiplier),
+                                                     int(a.multiplier), int(a.multiplier), int(b.multiplier), int(b.multiplier));
+        const __m256i increment = _mm256_setr_epi32(int(a.increment), int(a.increment), int(b.increment), int(b.increment),
+                                                    int(a.increment), int(a.increment), int(b.increment), int(b.increment));
+        const __m256i states = _mm256_add_epi32(_mm256_mullo_epi32(seeds, multiplier), increment);
+        f[k / 3][k % 3] = (Doubles)_mm256_unpacklo_epi32(states, exponent) - kFractionBias;
+        if (k + 1 < kStates) f[(k + 1) / 3][(k + 1) % 3] = (Doubles)_mm256_unpackhi_epi32(states, exponent) - kFractionBias;
+    }
+}
+#else
+inline void all_fractions(const Words& seed, Doubles (&f)[kMaxPoints][3]) {
+    for (int m = 0; m < kMaxPoints; ++m) {
+        for (int a = 0; a < 3; ++a) f[m][a] = fractions(seed, kPointJumps[m].location[a]);
+    }
+}
+#endif
+
+// Every point of a group's cubes, offered to the least.
+[[gnu::always_inline]] inline void add_group(Search& s, int group) {
+    const GroupTable& t = s.groups[group];
+    Doubles corner[3];
+    for (int a = 0; a < 3; ++a) corner[a] = s.cube[a] + load<Doubles>(t.offset[a]);
+    const Words seed = (s.seed + load<Words>(t.seed_step)) & 0xffffffffu;
+    const Doubles count = (Doubles)(load<Masks>(t.holds) & (Masks)counts_of(seed));
+    Doubles f[kMaxPoints][3];
+    all_fractions(seed, f);
+#pragma GCC unroll 5
+    for (int m = 0; m < kMaxPoints; ++m) {
+        const Doubles x = (corner[0] + f[m][0]) - s.scaled[0];
+        const Doubles y = (corner[1] + f[m][1]) - s.scaled[1];
+        const Doubles z = (corner[2] + f[m][2]) - s.scaled[2];
+        const Doubles d2 = (x * x + y * y) + z * z;
+        s.d2[group][m] = d2;
+        s.least.add(Doubles{} + m < count ? marked(d2, load<Words>(t.name[m])) : Doubles{} + __builtin_inf());
+    }
+}
+
+// The point a marked squared distance names, with its unmarked one.
+inline PairFound found_by(const Search& s, int octant, std::uint64_t marked_bits) {
+    const int name = static_cast<int>(marked_bits & kNameBits);
+    const int place = kNameTables.place[name], m = kNameTables.index[name];
+    PairFound f;
+    f.d2 = s.d2[place / kLanes][m][place % kLanes];
+    for (int a = 0; a < 3; ++a) f.point.offset[a] = kNameTables.offset[octant][place][a];
+    f.point.index = m;
+    return f;
+}
+
+bool search_pair(const Placed& p, PairFound found[2]) {
+    // Per axis, the squared distances to the lower and the upper face, and
+    // the far one of the two.
+    double term[3][2], far[3];
+    int octant = 0;
+    Search s;
+    for (int a = 0; a < 3; ++a) {
+        const double f = p.scaled[a] - p.cube[a];
+        term[a][0] = f * f;
+        term[a][1] = (1.0 - f) * (1.0 - f);
+        const int up = f >= 0.5;
+        far[a] = term[a][1 - up];
+        octant |= up << a;
+        s.scaled[a] = Doubles{} + p.scaled[a];
+        s.cube[a] = Doubles{} + double(p.cube[a]);
+    }
+    s.seed = Words{} + cube_seed(static_cast<std::uint32_t>(p.cube[0]), static_cast<std::uint32_t>(p.cube[1]),
+                                 static_cast<std::uint32_t>(p.cube[2]));
+    s.groups = kOctantTables.group[octant];
+
+    for (int g = 0; g < kBlockGroups; ++g) add_group(s, g);
+
+    // No unmarked distance of the block's two least exceeds the top of the
+    // second's eight-bit span. A cube across a far face lies at least that
+    // face's term away, one across two far faces at least their sum.
+    Two two = least_two(s.least);
+    const double bound = from_bits(bits_of(two.second) | kNameBits);
+    // One test that is seldom passed, then the slabs it found.
+    const bool across_two = far[0] + far[1] <= bound || far[0] + far[2] <= bound || far[1] + far[2] <= bound;
+    const unsigned across = unsigned(far[0] <= bound) | unsigned(far[1] <= bound) << 1 |
+                            unsigned(far[2] <= bound) << 2 | unsigned(across_two) << 3;
+    if (across) {
+        for (int a = 0; a < 3; ++a) {
+            if (across >> a & 1) {
+                for (int g = 0; g < kSlabGroups; ++g) add_group(s, kFirstSlabGroup + a * kSlabGroups + g);
+            }
+        }
+        if (across_two) {
+            for (int g = kFirstAcrossTwoGroup; g < kGroups; ++g) add_group(s, g);
+        }
+        two = least_two(s.least);
+    }
+
+    const std::uint64_t first = bits_of(two.first), second = bits_of(two.second);
+    if ((first & ~kNameBits) == (second & ~kNameBits)) return false;
+    const Doubles limit = Doubles{} + from_bits((second | kNameBits) + 1);
+    const Masks below = (s.least.first < limit) + (s.least.second < limit) + (s.least.third < limit);
+    std::int64_t count = 0;
+    for (int lane = 0; lane < kLanes; ++lane) count -= below[lane];
+    if (count != 2) return false;
+    found[0] = found_by(s, octant, first);
+    found[1] = found_by(s, octant, second);
+    return true;
+}
+
+}  // namespace
+}  // namespace cellular

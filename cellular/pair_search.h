@@ -1,0 +1,51 @@
+// The search for the two nearest feature points that the entry points make,
+// with the points of four cubes at a time in lanes of doubles, built once for
+// every instruction set it can run on; the processor's best is chosen when
+// it runs.
+#pragma once
+
+#include <cstdint>
+
+#include "cellular/worley_lattice.h"
+
+namespace cellular {
+
+// A position in scaled space with the cube it lies in.
+struct Placed {
+    int cube[3];
+    double scaled[3];
+};
+
+// A feature point as a search names it: its cube's offset from the central
+// cube, each -1, 0 or 1, and its index among the cube's points.
+struct PointRef {
+    int offset[3];
+    int index;
+};
+
+// A point a pair search found, with its squared distance in scaled space.
+struct PairFound {
+    double d2;
+    PointRef point;
+};
+
+// Finds the two nearest feature points to a placed position, nearest first.
+// Returns false, leaving found unset, where two candidates lie so nearly at
+// the same distance that only the one-cube-at-a-time search orders them as
+// it does; the caller then makes that search.
+typedef bool (*PairSearch)(const Placed& at, PairFound found[2]);
+
+bool pair_search_baseline(const Placed& at, PairFound found[2]);
+#if defined(__x86_64__)
+bool pair_search_avx2(const Placed& at, PairFound found[2]);
+#endif
+
+// The fastest pair search this processor runs.
+PairSearch pair_search();
+
+// nearest_two, and Worley with nearest_count 2, made with the given pair
+// search; offsets may be null. For tests, which compare every search.
+void nearest_two_by(PairSearch search, const double position[3], double distances[2], double (*offsets)[3],
+                    std::uint32_t point_ids[2]);
+
+}  // namespace cellular
