@@ -170,7 +170,7 @@ inline constexpr float kScale = D == 2 ? 40.0f : 28.0f;
 // from point to point. Its hash stays in range whatever the inputs, so
 // computing its gradient is harmless.
 template <int D>
-float srdnoise(const float (&p)[D], float angle, float scale, float* const (&out)[D]) {
+[[gnu::always_inline]] inline float srdnoise(const float (&p)[D], float angle, float scale, float* const (&out)[D]) {
     const Rotation r = sine_cosine(angle);
     lattice::SimplexCell<D> s = lattice::locate_simplex(p);
     lattice::walk_ranks(s);
