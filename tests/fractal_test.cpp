@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 
 #include "binding.h"
@@ -353,11 +352,15 @@ TEST(FractalHeader, DefinesEveryFunctionOfTheTableWithItsParameters) {
     for (const auto& [name, parameters] : table) {
         for (const std::string& form : {name, name + "_filtered"}) {
             const std::string wanted = parameters + (form == name ? "" : ", width");
-            const std::regex definition("\\nfloat " + form + "\\(([^)]*)\\)\\n\\{\\n");
-            std::smatch found;
-            ASSERT_TRUE(std::regex_search(text, found, definition)) << form;
-            EXPECT_EQ(found[1].str(), wanted) << form;
-            EXPECT_EQ(text.find("\nfloat " + form + "(", found.position() + 1), std::string::npos) << form << " twice";
+            const std::string opening = "\nfloat " + form + "(";
+            const std::size_t at = text.find(opening);
+            ASSERT_NE(at, std::string::npos) << form;
+            const std::size_t start = at + opening.size();
+            const std::size_t close = text.find(')', start);
+            ASSERT_NE(close, std::string::npos) << form;
+            ASSERT_EQ(text.compare(close, 4, ")\n{\n"), 0) << form << " is not defined where it is declared";
+            EXPECT_EQ(text.substr(start, close - start), wanted) << form;
+            EXPECT_EQ(text.find(opening, at + 1), std::string::npos) << form << " twice";
         }
     }
 }
@@ -366,11 +369,18 @@ TEST(FractalHeader, DefinesEachMeanWithFourSignificantDigits) {
     const std::string text = header_text();
     for (const char* name : {"IMPROVEDNOISE_ABS_MEAN", "SIMPLEXNOISE_ABS_MEAN", "SRDNOISE_ABS_MEAN",
                              "CELLULARNOISE_F1_MEAN", "CELLULARNOISE_EDGES_MEAN"}) {
-        const std::regex line(std::string("\\n#define ") + name + " ([0-9.]+)\\n");
-        std::smatch found;
-        ASSERT_TRUE(std::regex_search(text, found, line)) << name;
-        const std::string digits = std::regex_replace(found[1].str(), std::regex("^[0.]*|\\."), "");
-        EXPECT_EQ(digits.size(), 4u) << name << " " << found[1];
+        const std::string opening = std::string("\n#define ") + name + " ";
+        const std::size_t at = text.find(opening);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::size_t start = at + opening.size();
+        const std::string value = text.substr(start, text.find('\n', start) - start);
+        ASSERT_EQ(value.find_first_not_of("0123456789."), std::string::npos) << name << " " << value;
+        // The significant digits: the value without its point and leading zeros.
+        std::string digits;
+        for (char c : value) {
+            if (c != '.' && !(c == '0' && digits.empty())) digits += c;
+        }
+        EXPECT_EQ(digits.size(), 4u) << name << " " << value;
     }
 }
 
