@@ -27,11 +27,13 @@ T graddotp3(T gx, T gy, T gz, T x, T y, T z) {
 // The signed noise at (x, y) with the gradients turned by angle (radians).
 // When dx and dy are both non-null they receive the partial derivatives;
 // otherwise neither is written.
-float srdnoise2(float x, float y, float angle, float* dx, float* dy);
+inline float srdnoise2(float x, float y, float angle, float* dx, float* dy);
 
 // The signed noise at (x, y, z) with each gradient turned by angle in the
 // plane of its pair. The derivatives are written only when dx, dy and dz are
 // all non-null.
-float srdnoise3(float x, float y, float z, float angle, float* dx, float* dy, float* dz);
+inline float srdnoise3(float x, float y, float z, float angle, float* dx, float* dy, float* dz);
 
 }  // namespace rotating
+
+#include "rotating/rotating-inl.h"

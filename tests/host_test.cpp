@@ -186,9 +186,21 @@ TEST(Plugin, ReportsCorruptLibrariesWithoutCrashing) {
          "the dynamic loader crashed on it"},
         {"absurd_hash_bucket_count", [](ElfImage& e) { e.put(e.contents(SHT_GNU_HASH), Elf64_Word{0x7fffffff}); },
          "the dynamic loader crashed on it"},
+#if defined(__x86_64__)
+        // x86-64's loader asserts the type of each relative relocation it
+        // applies; aarch64's applies them without looking.
         {"relocation_of_no_known_type",
          [](ElfImage& e) { e.put(e.contents(SHT_RELA) + offsetof(Elf64_Rela, r_info), Elf64_Xword{ELF64_R_INFO(0, 200)}); },
          "the dynamic loader gave up on it"},
+#endif
+        {"symbol_relocation_of_no_known_type",
+         [](ElfImage& e) {
+             // The first relocation after the relative ones names a symbol.
+             const auto relative = e.get<Elf64_Dyn>(e.dynamic(DT_RELACOUNT)).d_un.d_val;
+             const size_t info = e.contents(SHT_RELA) + relative * sizeof(Elf64_Rela) + offsetof(Elf64_Rela, r_info);
+             e.put(info, Elf64_Xword{ELF64_R_INFO(ELF64_R_SYM(e.get<Elf64_Xword>(info)), 200)});
+         },
+         "unexpected reloc type"},
     };
     for (const auto& c : cases) {
         ElfImage image = original;

@@ -92,7 +92,7 @@ TEST(SwatchUsage, AnEntryPointOfSeveralRowsNamesEachAndRendersTheFirst) {
 }
 
 TEST(SwatchUsage, EveryCommandHasHelpWithAnExample) {
-    for (const std::string command : {"list", "call", "render", "gallery"}) {
+    for (const std::string command : {"list", "call", "render", "gallery", "verify"}) {
         const std::vector<std::vector<std::string>> asks = {
             {command, "--help"}, {command, "-h"}, {"help", command}, {command, plugin_path("latticeops"), "--help"}};
         const std::string first = swatch(asks[0]).out;

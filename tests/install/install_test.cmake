@@ -1,7 +1,9 @@
 # Installs the build into a fresh prefix, then builds and runs against it the
-# CMake example (find_package) and a C program (pkg-config).
+# CMake example (find_package) and a C program (pkg-config). A cross build
+# gives its toolchain file, for the example, and its emulator (words joined
+# by commas), which runs both programs.
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DSOURCE_DIR=... -DC_COMPILER=...
-#   [-DCXX_FLAGS=... -DC_FLAGS=... -DLINKER_FLAGS=...] -P install_test.cmake
+#   [-DCXX_FLAGS=... -DC_FLAGS=... -DLINKER_FLAGS=...] [-DTOOLCHAIN=... -DLAUNCHER=...] -P install_test.cmake
 foreach(var BUILD_DIR WORK_DIR SOURCE_DIR C_COMPILER)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "install_test: ${var} not given")
@@ -16,21 +18,27 @@ function(run what)
   set(last_output "${output}" PARENT_SCOPE)
 endfunction()
 
+string(REPLACE "," ";" launcher "${LAUNCHER}")
+set(toolchain "")
+if(TOOLCHAIN)
+  set(toolchain "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
+endif()
+
 set(prefix "${WORK_DIR}/prefix")
 file(REMOVE_RECURSE "${WORK_DIR}")
 run("cmake --install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
 
 set(example "${WORK_DIR}/example")
 run("configuring the example" "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/examples/library" -B "${example}" -G Ninja
-  "-DCMAKE_PREFIX_PATH=${prefix}" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+  "-DCMAKE_PREFIX_PATH=${prefix}" -DCMAKE_BUILD_TYPE=Release ${toolchain} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
   "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
 run("building the example" "${CMAKE_COMMAND}" --build "${example}")
-run("running the example" "${example}/terrain")
+run("running the example" ${launcher} "${example}/terrain")
 if(NOT last_output MATCHES "libshadeops 1\\.")
   message(FATAL_ERROR "install_test: the example printed no version:\n${last_output}")
 endif()
 if(EXISTS "${example}/terrain_static")
-  run("running the static example" "${example}/terrain_static")
+  run("running the static example" ${launcher} "${example}/terrain_static")
 endif()
 
 file(GLOB_RECURSE pc_files "${prefix}/*/shadeops.pc")
@@ -52,5 +60,5 @@ string(STRIP "${last_output}" libdir)
 separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS} ${LINKER_FLAGS}")
 run("compiling the C program" "${C_COMPILER}" ${c_flags} -std=c99 -Wall -Wextra -Werror -pedantic
   "${SOURCE_DIR}/tests/install/noise_table.c" ${flags} "-Wl,-rpath,${libdir}" -o "${WORK_DIR}/noise_table")
-run("running the C program" "${WORK_DIR}/noise_table")
+run("running the C program" ${launcher} "${WORK_DIR}/noise_table")
 message(STATUS "install_test: both programs built and ran against ${prefix}")

@@ -15,6 +15,19 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A tool built for another machine starts through the emulator the tests run
+// under, whose words SWATCH_LAUNCHER holds.
+Outcome run_tool(const std::string& path, const std::vector<std::string>& args, int interrupt_ms,
+                 const std::string& cwd) {
+    std::vector<std::string> command = {SWATCH_LAUNCHER path};
+    command.insert(command.end(), args.begin(), args.end());
+    return run_program(command.front(), {command.begin() + 1, command.end()}, interrupt_ms, cwd);
+}
+
+}  // namespace
+
 ScratchDir::ScratchDir() {
     std::string pattern = (fs::path(testing::TempDir()) / "swatch-XXXXXX").string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a scratch folder from " << pattern;
@@ -34,12 +47,14 @@ std::vector<std::string> ScratchDir::listing() const {
 }
 
 Outcome swatch(const std::vector<std::string>& args, int interrupt_ms) {
-    return run_program(SWATCH_PATH, args, interrupt_ms);
+    return run_tool(SWATCH_PATH, args, interrupt_ms, "");
 }
 
 Outcome swatch_in(const std::string& cwd, const std::vector<std::string>& args) {
-    return run_program(SWATCH_PATH, args, -1, cwd);
+    return run_tool(SWATCH_PATH, args, -1, cwd);
 }
+
+Outcome swatch_at(const std::string& path, const std::vector<std::string>& args) { return run_tool(path, args, -1, ""); }
 
 std::string slot_writes_path() { return SHADEOPS_FIXTURE_DIR "/slot_writes.so"; }
 

@@ -30,6 +30,8 @@ private:
 Outcome swatch(const std::vector<std::string>& args, int interrupt_ms = -1);
 // swatch run in the folder cwd.
 Outcome swatch_in(const std::string& cwd, const std::vector<std::string>& args);
+// The tool at path, a copy of the built one, started as swatch() starts it.
+Outcome swatch_at(const std::string& path, const std::vector<std::string>& args);
 
 // The fixture whose rows write through argument slots, and its path.
 std::string slot_writes_path();

@@ -17,11 +17,13 @@ int list_command(Arguments& args);
 int call_command(Arguments& args);
 int render_command(Arguments& args);
 int gallery_command(Arguments& args);
+int verify_command(Arguments& args);
 
 extern const char kListHelp[];
 extern const char kCallHelp[];
 extern const char kRenderHelp[];
 extern const char kGalleryHelp[];
+extern const char kVerifyHelp[];
 
 // A note to the user that is not a failure, such as which row an entry-point
 // name stood for: one line on stderr, so that stdout holds results only.

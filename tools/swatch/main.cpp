@@ -14,6 +14,7 @@ constexpr const char kUsage[] =
     "       swatch call PLUGIN CALL VALUE...\n"
     "       swatch render PLUGIN CALL -o FILE [options]\n"
     "       swatch gallery [-o DIR] [--size WxH] [--threads N] [PLUGIN...]\n"
+    "       swatch verify [PLUGIN...]\n"
     "       swatch COMMAND --help | swatch --version\n"
     "\n"
     "PLUGIN is a path when it holds a slash (./mine.so), else the name of a\n"
@@ -28,6 +29,7 @@ constexpr swatch::Command kCommands[] = {
     {"call", swatch::call_command, swatch::kCallHelp},
     {"render", swatch::render_command, swatch::kRenderHelp},
     {"gallery", swatch::gallery_command, swatch::kGalleryHelp},
+    {"verify", swatch::verify_command, swatch::kVerifyHelp},
 };
 
 // One line, whatever the message holds.
