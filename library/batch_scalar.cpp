@@ -34,11 +34,6 @@ void snoise4(const float* x, const float* y, const float* z, const float* w, flo
     scalar_loops::snoise4(x, y, z, w, out, n);
 }
 
-void worley(const double* x, const double* y, const double* z, double* f1, double* f2, std::uint32_t* id,
-            std::size_t n) {
-    scalar_loops::worley(x, y, z, f1, f2, id, n);
-}
-
 void srdnoise2(const float* x, const float* y, const float* angle, float* out, float* dx, float* dy,
                std::size_t n) {
     scalar_loops::srdnoise2(x, y, angle, out, dx, dy, n);

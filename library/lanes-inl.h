@@ -45,7 +45,6 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 using DF = hn::ScalableTag<float>;
-using DD = hn::ScalableTag<double>;
 
 #if SHADEOPS_VECTOR_KERNELS
 using DI = hn::RebindToSigned<DF>;
@@ -67,6 +66,19 @@ HWY_INLINE std::size_t WholeVectors(D d, std::size_t n, Kernel kernel) {
 HWY_INLINE MF AsFloatMask(hn::Mask<DI> m) { return hn::RebindMask(DF(), m); }
 HWY_INLINE hn::Mask<DI> AsIntMask(MF m) { return hn::RebindMask(DI(), m); }
 
+// The truncation toward zero of lanes of magnitude below 2^31. Highway's
+// ConvertTo also mends lanes that overflow, which none of these does; on x86
+// the bare instruction gives the same bits without those extra steps.
+HWY_INLINE VI TruncateInRange(VF v) {
+#if HWY_TARGET == HWY_AVX2
+    return VI{_mm256_cvttps_epi32(v.raw)};
+#elif HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
+    return VI{_mm_cvttps_epi32(v.raw)};
+#else
+    return hn::ConvertTo(DI(), v);
+#endif
+}
+
 // The cell and offset of the lattice floor (lattice/lattice_cell.h): the
 // floor of a NaN-free copy, the offset from a copy that keeps NaN; a
 // coordinate of magnitude 2^31 or more is placed on cell 0 above zero and
@@ -82,12 +94,30 @@ HWY_INLINE Cells LatticeCells(VF c) {
     const VF limit = hn::Set(df, 0x1p31f);
     const VF floored = hn::IfThenElseZero(hn::Lt(magnitude, limit), c);
     const VF held = hn::IfThenElseZero(hn::Not(hn::Ge(magnitude, limit)), c);
-    const VI truncated = hn::ConvertTo(di, floored);
+    const VI truncated = TruncateInRange(floored);
     const MF below = hn::Le(c, hn::Zero(df));
     // A true mask is -1 in every lane, so adding it subtracts one.
     const VI index = hn::Add(truncated, hn::VecFromMask(di, AsIntMask(below)));
     const VF one_below = hn::IfThenElseZero(below, hn::Set(df, 1.0f));
     return {index, hn::Add(hn::Sub(held, hn::ConvertTo(df, truncated)), one_below)};
+}
+
+// table[index] for a table of Size floats, Size a power of two, each index
+// below Size: lane permutes of the table's vectors, the one the index's
+// higher bits choose, where a gather would be slower on most processors.
+template <int Size>
+HWY_INLINE VF TableLookup(const float* table, VI index) {
+    const DF df;
+    const DI di;
+    const int lanes = static_cast<int>(hn::Lanes(df));
+    if (lanes > Size) return hn::GatherIndex(df, table, index);
+    const auto within = hn::IndicesFromVec(df, hn::And(index, hn::Set(di, lanes - 1)));
+    VF result = hn::TableLookupLanes(hn::LoadU(df, table), within);
+    for (int p = 1; p < Size / lanes; ++p) {
+        const VF piece = hn::TableLookupLanes(hn::LoadU(df, table + p * lanes), within);
+        result = hn::IfThenElse(AsFloatMask(hn::Gt(index, hn::Set(di, p * lanes - 1))), piece, result);
+    }
+    return result;
 }
 
 HWY_INLINE VI Perm(VI index) { return hn::GatherIndex(DI(), batch_tables::tables.perm, index); }
@@ -102,6 +132,11 @@ HWY_INLINE VI Low8(VI v) { return hn::And(v, hn::Set(DI(), 255)); }
 using D8 = hn::Repartition<std::uint8_t, DF>;
 using V8 = hn::Vec<D8>;
 constexpr int kGroup = 4;
+
+// The lanes of a group, vector k at k * Lanes, and a quarter of a vector of
+// bytes: one vector's lanes.
+constexpr std::size_t kGroupLanes = kGroup * hn::MaxLanes(DF());
+using D8Quarter = hn::Rebind<std::uint8_t, DF>;
 
 // Applies kernel(i) to every whole group of kGroup vectors of an n-element
 // array and returns where the remainder, left to the scalar loops, starts.
@@ -122,44 +157,38 @@ HWY_INLINE V8 PackBytes(const VI (&v)[kGroup]) {
                        hn::Combine(dh, hn::DemoteTo(dq, v[1]), hn::DemoteTo(dq, v[0])));
 }
 
-// The inverse of PackBytes.
-HWY_INLINE void UnpackBytes(V8 b, VI (&v)[kGroup]) {
-    const DI di;
-    const hn::Half<D8> dh;
-    const hn::Half<hn::Half<D8>> dq;
-    const auto low = hn::LowerHalf(dh, b), high = hn::UpperHalf(dh, b);
-    v[0] = hn::PromoteTo(di, hn::LowerHalf(dq, low));
-    v[1] = hn::PromoteTo(di, hn::UpperHalf(dq, low));
-    v[2] = hn::PromoteTo(di, hn::LowerHalf(dq, high));
-    v[3] = hn::PromoteTo(di, hn::UpperHalf(dq, high));
+// perm[index] for every byte: the sixteen pieces of the table looked up at
+// the low four bits, and of those the one the high four bits choose, each
+// bit shifted into the sign of its byte and spread over the byte. Pieces
+// First to First + 2^Bits - 1 are narrowed to one by the low Bits of the
+// high four, depth first, so that few candidates are live at once.
+template <int Shift>
+HWY_INLINE hn::Mask<hn::RebindToSigned<D8>> BitAtSign(V8 index) {
+    const hn::Repartition<std::uint16_t, D8> d16;
+    const hn::RebindToSigned<D8> di8;
+    return hn::MaskFromVec(hn::BroadcastSignBit(hn::BitCast(di8, hn::ShiftLeft<Shift>(hn::BitCast(d16, index)))));
 }
 
-// perm[index] for every byte: the sixteen pieces looked up at the low four
-// bits, then the one the high four bits choose, halving the candidates bit
-// by bit from the top, each bit shifted into the sign of its byte and
-// spread over the byte.
-template <int Shift>
-HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> BitAtSign(V8 index) {
-    const hn::Repartition<std::uint16_t, D8> d16;
-    return hn::BitCast(hn::RebindToSigned<D8>(), hn::ShiftLeft<Shift>(hn::BitCast(d16, index)));
+template <int Bits, int First>
+HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> PieceOf(V8 low, const hn::Mask<hn::RebindToSigned<D8>> (&high)[4]) {
+    const D8 d8;
+    if constexpr (Bits == 0) {
+        const V8 piece = hn::LoadDup128(d8, lattice::perm + 16 * First);
+        return hn::BitCast(hn::RebindToSigned<D8>(), hn::TableLookupBytes(piece, low));
+    } else {
+        const auto lower = PieceOf<Bits - 1, First>(low, high);
+        const auto upper = PieceOf<Bits - 1, First + (1 << (Bits - 1))>(low, high);
+        return hn::IfThenElse(high[Bits - 1], upper, lower);
+    }
 }
 
 HWY_INLINE V8 PermBytes(V8 index) {
     const D8 d8;
-    const hn::RebindToSigned<D8> di8;
-    using V = hn::Vec<decltype(di8)>;
     const V8 low = hn::And(index, hn::Set(d8, 0x0F));
-    V piece[16];
-    for (int p = 0; p < 16; ++p) {
-        piece[p] = hn::BitCast(di8, hn::TableLookupBytes(hn::LoadDup128(d8, lattice::perm + 16 * p), low));
-    }
-    const auto bit = [](V v) { return hn::MaskFromVec(hn::BroadcastSignBit(v)); };
-    const auto bit7 = bit(hn::BitCast(di8, index)), bit6 = bit(BitAtSign<1>(index)),
-               bit5 = bit(BitAtSign<2>(index)), bit4 = bit(BitAtSign<3>(index));
-    for (int p = 0; p < 8; ++p) piece[p] = hn::IfThenElse(bit7, piece[p + 8], piece[p]);
-    for (int p = 0; p < 4; ++p) piece[p] = hn::IfThenElse(bit6, piece[p + 4], piece[p]);
-    for (int p = 0; p < 2; ++p) piece[p] = hn::IfThenElse(bit5, piece[p + 2], piece[p]);
-    return hn::BitCast(d8, hn::IfThenElse(bit4, piece[1], piece[0]));
+    // Bit b of the high four is bit 4 + b of the index.
+    const hn::Mask<hn::RebindToSigned<D8>> high[4] = {BitAtSign<3>(index), BitAtSign<2>(index), BitAtSign<1>(index),
+                                                      BitAtSign<0>(index)};
+    return hn::BitCast(d8, PieceOf<4, 0>(low, high));
 }
 
 // The quintic t * t * t * (t * (t * 6 - 15) + 10).
@@ -219,6 +248,11 @@ HWY_INLINE VF Grad4(VI hash, VF x, VF y, VF z, VF t) {
     const VF uv = hn::Add(NegateIfBit<0>(u, h), NegateIfBit<1>(v, h));
     return hn::Add(uv, NegateIfBit<2>(w, h));
 }
+
+// The gradient of an offset of two to four axes.
+HWY_INLINE VF Gradient(VI hash, const VF (&d)[2]) { return Grad2(hash, d[0], d[1]); }
+HWY_INLINE VF Gradient(VI hash, const VF (&d)[3]) { return Grad3(hash, d[0], d[1], d[2]); }
+HWY_INLINE VF Gradient(VI hash, const VF (&d)[4]) { return Grad4(hash, d[0], d[1], d[2], d[3]); }
 
 // f applied to each lane widened to double, the result rounded to single:
 // an expression the cores form in double between two held singles.

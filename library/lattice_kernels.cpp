@@ -4,8 +4,11 @@
 #define HWY_TARGET_INCLUDE "lattice_kernels.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 
+#include <type_traits>
+
 #include "hwy/highway.h"
 #include "lanes-inl.h"
+#include "lattice/gradient_noise.h"
 #include "paths.h"
 #include "scalar_loops.h"
 
@@ -26,17 +29,23 @@ struct PlainWrap {
     VI operator()(VI cell) const { return cell; }
 };
 
-// The remainder by the axis's period, truncated toward zero; a period
-// below 1 wraps like the plain noise's 256 cells. Lane by lane: the periodic
-// noises are not where the time goes.
+// The remainder by the axis's period, truncated toward zero as C's % is; a
+// period below 1 wraps like the plain noise's 256 cells. The quotient comes
+// from a division in double, truncated: with 32-bit operands it is exact,
+// since a quotient that is not a whole number lies at least 1/period from
+// one, and the division's rounding error is below 2^-22 / period.
 struct PeriodicWrap {
     explicit PeriodicWrap(int p) : period(p >= 1 ? p : 256) {}
     VI operator()(VI cell) const {
         const DI di;
-        HWY_ALIGN std::int32_t lanes[hn::MaxLanes(DI())];
-        hn::Store(cell, di, lanes);
-        for (std::size_t l = 0; l < hn::Lanes(di); ++l) lanes[l] %= period;
-        return hn::Load(di, lanes);
+        const hn::Half<DI> dh;
+        const hn::Repartition<double, DF> dd;
+        const auto divisor = hn::Set(dd, static_cast<double>(period));
+        const auto quotient = [&](hn::Vec<decltype(dh)> half) {
+            return hn::DemoteTo(dh, hn::Div(hn::PromoteTo(dd, half), divisor));
+        };
+        const VI q = hn::Combine(di, quotient(hn::UpperHalf(dh, cell)), quotient(hn::LowerHalf(dh, cell)));
+        return hn::Sub(cell, hn::Mul(q, hn::Set(di, period)));
     }
     int period;
 };
@@ -54,114 +63,109 @@ HWY_INLINE Axis MakeAxis(VF c, Wrap wrap) {
     return a;
 }
 
-// One axis of the kGroup vectors of a group, and its cells in bytes.
-struct AxisGroup {
-    Axis lanes[kGroup];
-    V8 cell[2];
-};
-
-template <class Wrap>
-HWY_INLINE AxisGroup MakeAxisGroup(const float* c, Wrap wrap) {
-    const DF df;
-    AxisGroup g;
-    VI cells[2][kGroup];
-    for (int k = 0; k < kGroup; ++k) {
-        g.lanes[k] = MakeAxis(hn::LoadU(df, c + k * hn::Lanes(df)), wrap);
-        for (int s = 0; s < 2; ++s) cells[s][k] = g.lanes[k].cell[s];
-    }
-    for (int s = 0; s < 2; ++s) g.cell[s] = PackBytes(cells[s]);
-    return g;
-}
-
-// perm[x cell + inner] for both x sides, unpacked: hash[a][k] for vector k.
-HWY_INLINE void OuterHashes(const AxisGroup& x, V8 inner, VI (&hash)[2][kGroup]) {
-    for (int a = 0; a < 2; ++a) UnpackBytes(PermBytes(hn::Add(x.cell[a], inner)), hash[a]);
-}
-
-// The blends along y, then x, of the four corners g[a][b] (a the x side, b
-// the y side), scaled.
-HWY_INLINE VF BlendXY(float scale, const Axis& x, const Axis& y, const VF (&g)[2][2]) {
-    const VF along_y0 = Lerp(y.fade, g[0][0], g[0][1]);
-    const VF along_y1 = Lerp(y.fade, g[1][0], g[1][1]);
-    return hn::Mul(hn::Set(DF(), scale), Lerp(x.fade, along_y0, along_y1));
-}
-
 template <class Wrap>
 HWY_INLINE VF Noise1Lanes(VF px, Wrap wx) {
     const Axis x = MakeAxis(px, wx);
     const VF g0 = Grad1(Perm(x.cell[0]), x.offset[0]);
     const VF g1 = Grad1(Perm(x.cell[1]), x.offset[1]);
-    return hn::Mul(hn::Set(DF(), 0.188f), Lerp(x.fade, g0, g1));
+    return hn::Mul(hn::Set(DF(), lattice::gradient_noise::kScale<1>), Lerp(x.fade, g0, g1));
 }
 
-// The noises of one group, from element i of the arrays. The hash of corner
-// (a, b, ...) is perm[x cell a + perm[y cell b + ...]], the last axis
-// innermost.
-template <class Wrap>
-HWY_INLINE void Noise2Group(const float* px, const float* py, float* out, Wrap wx, Wrap wy) {
-    const AxisGroup x = MakeAxisGroup(px, wx), y = MakeAxisGroup(py, wy);
-    VI hash[2][2][kGroup];  // [b][a][k]
-    for (int b = 0; b < 2; ++b) OuterHashes(x, PermBytes(y.cell[b]), hash[b]);
-    for (int k = 0; k < kGroup; ++k) {
-        VF g[2][2];
-        for (int a = 0; a < 2; ++a) {
-            for (int b = 0; b < 2; ++b) g[a][b] = Grad2(hash[b][a][k], x.lanes[k].offset[a], y.lanes[k].offset[b]);
-        }
-        hn::StoreU(BlendXY(0.507f, x.lanes[k], y.lanes[k], g), DF(), out + k * hn::Lanes(DF()));
-    }
-}
+// A group's offsets, fade weights and corner hashes are held in memory
+// between the byte lookups and the blends: as vectors they would not fit in
+// registers. The cells stay in registers: bytes stored in pieces and loaded
+// whole would wait for the stores to complete.
+// One axis of a group: the i0-side offsets and the fade weights.
+struct AxisGroup {
+    HWY_ALIGN float offset[kGroupLanes];
+    HWY_ALIGN float fade[kGroupLanes];
+};
 
 template <class Wrap>
-HWY_INLINE void Noise3Group(const float* px, const float* py, const float* pz, float* out, Wrap wx, Wrap wy,
-                            Wrap wz) {
-    const AxisGroup x = MakeAxisGroup(px, wx), y = MakeAxisGroup(py, wy), z = MakeAxisGroup(pz, wz);
-    VI hash[2][2][2][kGroup];  // [c][b][a][k]
-    for (int c = 0; c < 2; ++c) {
-        const V8 inner = PermBytes(z.cell[c]);
-        for (int b = 0; b < 2; ++b) OuterHashes(x, PermBytes(hn::Add(y.cell[b], inner)), hash[c][b]);
-    }
+HWY_INLINE void MakeAxisGroup(const float* c, Wrap wrap, AxisGroup& g, V8 (&cell)[2]) {
+    const DF df;
+    const std::size_t lanes = hn::Lanes(df);
+    VI cells[2][kGroup];
     for (int k = 0; k < kGroup; ++k) {
-        const Axis &ax = x.lanes[k], &ay = y.lanes[k], &az = z.lanes[k];
-        VF g[2][2];
-        for (int a = 0; a < 2; ++a) {
-            for (int b = 0; b < 2; ++b) {
-                const VF near = Grad3(hash[0][b][a][k], ax.offset[a], ay.offset[b], az.offset[0]);
-                const VF far = Grad3(hash[1][b][a][k], ax.offset[a], ay.offset[b], az.offset[1]);
-                g[a][b] = Lerp(az.fade, near, far);
-            }
-        }
-        hn::StoreU(BlendXY(0.936f, ax, ay, g), DF(), out + k * hn::Lanes(DF()));
+        const Axis a = MakeAxis(hn::LoadU(df, c + k * lanes), wrap);
+        hn::Store(a.offset[0], df, g.offset + k * lanes);
+        hn::Store(a.fade, df, g.fade + k * lanes);
+        for (int s = 0; s < 2; ++s) cells[s][k] = a.cell[s];
+    }
+    cell[0] = PackBytes(cells[0]);
+    // Unwrapped, the i1 cell is the i0 cell plus one, wrapped in its byte.
+    if constexpr (std::is_same_v<Wrap, PlainWrap>) {
+        cell[1] = hn::Add(cell[0], hn::Set(D8(), 1));
+    } else {
+        cell[1] = PackBytes(cells[1]);
     }
 }
 
-template <class Wrap>
-HWY_INLINE void Noise4Group(const float* px, const float* py, const float* pz, const float* pw, float* out,
-                            Wrap wx, Wrap wy, Wrap wz, Wrap ww) {
-    const AxisGroup x = MakeAxisGroup(px, wx), y = MakeAxisGroup(py, wy), z = MakeAxisGroup(pz, wz),
-                    w = MakeAxisGroup(pw, ww);
-    VI hash[2][2][2][2][kGroup];  // [d][c][b][a][k]
-    for (int d = 0; d < 2; ++d) {
-        const V8 inner_w = PermBytes(w.cell[d]);
-        for (int c = 0; c < 2; ++c) {
-            const V8 inner_zw = PermBytes(hn::Add(z.cell[c], inner_w));
-            for (int b = 0; b < 2; ++b) OuterHashes(x, PermBytes(hn::Add(y.cell[b], inner_zw)), hash[d][c][b]);
+// The hashes of the 2^N corners of a group in bytes, corner sum over a of
+// side(a) << (N - 1 - a): perm[x cell + perm[y cell + ...]], the last axis
+// innermost. Axis A takes both sides of the hash inner of the axes after it.
+template <int N, int A>
+HWY_INLINE void CornerHashes(const V8 (&cell)[N][2], V8 inner, int corner,
+                             std::uint8_t (&hash)[1 << N][kGroupLanes]) {
+    for (int s = 0; s < 2; ++s) {
+        V8 index = cell[A][s];
+        if constexpr (A < N - 1) index = hn::Add(index, inner);
+        const V8 h = PermBytes(index);
+        const int next = corner | (s << (N - 1 - A));
+        if constexpr (A == 0) {
+            hn::Store(h, D8(), hash[next]);
+        } else {
+            CornerHashes<N, A - 1>(cell, h, next, hash);
         }
     }
+}
+
+// The offsets of both sides and the fade weight of each axis, for one
+// vector of a group.
+template <int N>
+struct VectorAxes {
+    VF offset[N][2];
+    VF fade[N];
+};
+
+// The blend of the corners under corner (the sides of axes 0 to A - 1
+// chosen): the gradients of the corners below it blended along the last
+// axis, then the one before, up to axis A. Depth first, so that few values
+// are live at once.
+template <int N, int A>
+HWY_INLINE VF BlendCorners(const VectorAxes<N>& v, const std::uint8_t (&hash)[1 << N][kGroupLanes], std::size_t at,
+                           int corner) {
+    if constexpr (A == N) {
+        VF d[N];
+        for (int a = 0; a < N; ++a) d[a] = v.offset[a][(corner >> (N - 1 - a)) & 1];
+        return Gradient(hn::PromoteTo(DI(), hn::LoadU(D8Quarter(), hash[corner] + at)), d);
+    } else {
+        const VF side0 = BlendCorners<N, A + 1>(v, hash, at, corner);
+        const VF side1 = BlendCorners<N, A + 1>(v, hash, at, corner | (1 << (N - 1 - A)));
+        return Lerp(v.fade[A], side0, side1);
+    }
+}
+
+// The noises of one group, from element i of the arrays.
+template <int N, class Wrap>
+HWY_INLINE void NoiseGroup(const float* const (&p)[N], std::size_t i, float* out, const Wrap (&wrap)[N]) {
+    const DF df;
+    const std::size_t lanes = hn::Lanes(df);
+    AxisGroup axes[N];
+    V8 cell[N][2];
+    for (int a = 0; a < N; ++a) MakeAxisGroup(p[a] + i, wrap[a], axes[a], cell[a]);
+    HWY_ALIGN std::uint8_t hash[1 << N][kGroupLanes];
+    CornerHashes<N, N - 1>(cell, hn::Zero(D8()), 0, hash);
     for (int k = 0; k < kGroup; ++k) {
-        const Axis &ax = x.lanes[k], &ay = y.lanes[k], &az = z.lanes[k], &aw = w.lanes[k];
-        VF g[2][2];
-        for (int a = 0; a < 2; ++a) {
-            for (int b = 0; b < 2; ++b) {
-                VF along_w[2];
-                for (int c = 0; c < 2; ++c) {
-                    const VF near = Grad4(hash[0][c][b][a][k], ax.offset[a], ay.offset[b], az.offset[c], aw.offset[0]);
-                    const VF far = Grad4(hash[1][c][b][a][k], ax.offset[a], ay.offset[b], az.offset[c], aw.offset[1]);
-                    along_w[c] = Lerp(aw.fade, near, far);
-                }
-                g[a][b] = Lerp(az.fade, along_w[0], along_w[1]);
-            }
+        const std::size_t at = k * lanes;
+        VectorAxes<N> v;
+        for (int a = 0; a < N; ++a) {
+            v.offset[a][0] = hn::Load(df, axes[a].offset + at);
+            v.offset[a][1] = hn::Sub(v.offset[a][0], hn::Set(df, 1.0f));
+            v.fade[a] = hn::Load(df, axes[a].fade + at);
         }
-        hn::StoreU(BlendXY(0.87f, ax, ay, g), DF(), out + k * hn::Lanes(DF()));
+        const VF blend = BlendCorners<N, 0>(v, hash, at, 0);
+        hn::StoreU(hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend), df, out + i + at);
     }
 }
 
@@ -177,23 +181,21 @@ void Noise1(const float* x, float* out, std::size_t n) {
 
 void Noise2(const float* x, const float* y, float* out, std::size_t n) {
     const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) {
-        Noise2Group(x + i, y + i, out + i, PlainWrap{}, PlainWrap{});
+        NoiseGroup<2>({x, y}, i, out, {PlainWrap{}, PlainWrap{}});
     });
     scalar_loops::noise2(x + done, y + done, out + done, n - done);
 }
 
 void Noise3(const float* x, const float* y, const float* z, float* out, std::size_t n) {
     const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) {
-        const PlainWrap p;
-        Noise3Group(x + i, y + i, z + i, out + i, p, p, p);
+        NoiseGroup<3>({x, y, z}, i, out, {PlainWrap{}, PlainWrap{}, PlainWrap{}});
     });
     scalar_loops::noise3(x + done, y + done, z + done, out + done, n - done);
 }
 
 void Noise4(const float* x, const float* y, const float* z, const float* w, float* out, std::size_t n) {
     const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) {
-        const PlainWrap p;
-        Noise4Group(x + i, y + i, z + i, w + i, out + i, p, p, p, p);
+        NoiseGroup<4>({x, y, z, w}, i, out, {PlainWrap{}, PlainWrap{}, PlainWrap{}, PlainWrap{}});
     });
     scalar_loops::noise4(x + done, y + done, z + done, w + done, out + done, n - done);
 }
@@ -208,14 +210,14 @@ void PNoise1(const float* x, int px, float* out, std::size_t n) {
 
 void PNoise2(const float* x, const float* y, int px, int py, float* out, std::size_t n) {
     const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) {
-        Noise2Group(x + i, y + i, out + i, PeriodicWrap(px), PeriodicWrap(py));
+        NoiseGroup<2>({x, y}, i, out, {PeriodicWrap(px), PeriodicWrap(py)});
     });
     scalar_loops::pnoise2(x + done, y + done, px, py, out + done, n - done);
 }
 
 void PNoise3(const float* x, const float* y, const float* z, int px, int py, int pz, float* out, std::size_t n) {
     const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) {
-        Noise3Group(x + i, y + i, z + i, out + i, PeriodicWrap(px), PeriodicWrap(py), PeriodicWrap(pz));
+        NoiseGroup<3>({x, y, z}, i, out, {PeriodicWrap(px), PeriodicWrap(py), PeriodicWrap(pz)});
     });
     scalar_loops::pnoise3(x + done, y + done, z + done, px, py, pz, out + done, n - done);
 }
@@ -223,8 +225,7 @@ void PNoise3(const float* x, const float* y, const float* z, int px, int py, int
 void PNoise4(const float* x, const float* y, const float* z, const float* w, int px, int py, int pz, int pw,
              float* out, std::size_t n) {
     const std::size_t done = SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) {
-        Noise4Group(x + i, y + i, z + i, w + i, out + i, PeriodicWrap(px), PeriodicWrap(py), PeriodicWrap(pz),
-                    PeriodicWrap(pw));
+        NoiseGroup<4>({x, y, z, w}, i, out, {PeriodicWrap(px), PeriodicWrap(py), PeriodicWrap(pz), PeriodicWrap(pw)});
     });
     scalar_loops::pnoise4(x + done, y + done, z + done, w + done, px, py, pz, pw, out + done, n - done);
 }

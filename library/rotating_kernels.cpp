@@ -7,47 +7,28 @@
 #include "hwy/highway.h"
 #include "lanes-inl.h"
 #include "paths.h"
-#include "rotating/sine_cosine.h"
 #include "scalar_loops.h"
 #include "simplex_cell-inl.h"
+#include "sine_cosine-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace batch {
 namespace HWY_NAMESPACE {
 #if SHADEOPS_VECTOR_KERNELS
 
-// The sine and cosine of each lane's angle, by the core's own sine and
-// cosine (rotating/sine_cosine.h), lane by lane. A sine and cosine in lanes
-// with the core's bits would take this function's place.
-struct Rotation {
-    VF sin, cos;
-};
-HWY_INLINE Rotation RotationOf(VF angle) {
-    const DF df;
-    HWY_ALIGN float a[hn::MaxLanes(DF())], s[hn::MaxLanes(DF())], c[hn::MaxLanes(DF())];
-    hn::Store(angle, df, a);
-    for (std::size_t l = 0; l < hn::Lanes(df); ++l) {
-        const rotating::SineCosine sc = rotating::sine_cosine(a[l]);
-        s[l] = sc.sin;
-        c[l] = sc.cos;
-    }
-    return {hn::Load(df, s), hn::Load(df, c)};
-}
-
-HWY_INLINE VF Column(const float* table, VI index) { return hn::GatherIndex(DF(), table, index); }
-
 // The gradient rows of the corner hashes, turned by the rotation: the 2-D
 // row (x, y) counter-clockwise, the 3-D pair (u, v) as cos * u + sin * v.
 HWY_INLINE void Turned(VI hash, const Rotation& r, VF (&g)[2]) {
     const VI h = hn::And(hash, hn::Set(DI(), 7));
-    const VF x = Column(batch_tables::tables.grad2[0], h), y = Column(batch_tables::tables.grad2[1], h);
+    const VF x = TableLookup<8>(batch_tables::tables.grad2[0], h), y = TableLookup<8>(batch_tables::tables.grad2[1], h);
     g[0] = hn::Sub(hn::Mul(r.cos, x), hn::Mul(r.sin, y));
     g[1] = hn::Add(hn::Mul(r.sin, x), hn::Mul(r.cos, y));
 }
 HWY_INLINE void Turned(VI hash, const Rotation& r, VF (&g)[3]) {
     const VI h = hn::And(hash, hn::Set(DI(), 15));
     for (int a = 0; a < 3; ++a) {
-        const VF u = Column(batch_tables::tables.grad3u[a], h), v = Column(batch_tables::tables.grad3v[a], h);
+        const VF u = TableLookup<16>(batch_tables::tables.grad3u[a], h);
+        const VF v = TableLookup<16>(batch_tables::tables.grad3v[a], h);
         g[a] = hn::Add(hn::Mul(r.cos, u), hn::Mul(r.sin, v));
     }
 }
@@ -105,16 +86,14 @@ template <int D>
 HWY_INLINE void SrdnoiseGroup(const float* const (&p)[D], const float* angle, std::size_t i, float scale, float* out,
                               float* const (&d)[D]) {
     const DF df;
-    SimplexLanes<D> s[kGroup];
-    LocateGroup(p, i, s);
-    VI hash[D + 1][kGroup];
-    GroupHashes(s, hash);
+    SimplexGroup<D> g;
+    LocateGroup(p, i, g);
     for (int k = 0; k < kGroup; ++k) {
         const std::size_t at = i + k * hn::Lanes(df);
-        VI corner_hash[D + 1];
-        for (int m = 0; m <= D; ++m) corner_hash[m] = hash[m][k];
+        VI hash[D + 1];
+        const SimplexLanes<D> s = LanesOf(g, k, hash);
         VF derivative[D];
-        const VF v = SrdnoiseLanes(s[k], corner_hash, hn::LoadU(df, angle + at), scale, d[0] ? derivative : nullptr);
+        const VF v = SrdnoiseLanes(s, hash, hn::LoadU(df, angle + at), scale, d[0] ? derivative : nullptr);
         hn::StoreU(v, df, out + at);
         if (d[0]) {
             for (int a = 0; a < D; ++a) hn::StoreU(derivative[a], df, d[a] + at);

@@ -34,10 +34,6 @@ HWY_INLINE VF Snoise1Lanes(VF x) {
     return hn::Mul(sum, hn::Set(DF(), 0.25f));
 }
 
-HWY_INLINE VF Gradient(VI hash, const VF (&d)[2]) { return Grad2(hash, d[0], d[1]); }
-HWY_INLINE VF Gradient(VI hash, const VF (&d)[3]) { return Grad3(hash, d[0], d[1], d[2]); }
-HWY_INLINE VF Gradient(VI hash, const VF (&d)[4]) { return Grad4(hash, d[0], d[1], d[2], d[3]); }
-
 // The contributions of corners 0 to N added in order, times the output
 // scale; a corner beyond the falloff radius adds +0.
 template <int N>
@@ -56,14 +52,12 @@ HWY_INLINE VF SnoiseLanes(const SimplexLanes<N>& s, const VI (&hash)[N + 1]) {
 
 template <int N>
 HWY_INLINE void SnoiseGroup(const float* const (&p)[N], std::size_t i, float* out) {
-    SimplexLanes<N> s[kGroup];
-    LocateGroup(p, i, s);
-    VI hash[N + 1][kGroup];
-    GroupHashes(s, hash);
+    SimplexGroup<N> g;
+    LocateGroup(p, i, g);
     for (int k = 0; k < kGroup; ++k) {
-        VI corner_hash[N + 1];
-        for (int m = 0; m <= N; ++m) corner_hash[m] = hash[m][k];
-        hn::StoreU(SnoiseLanes(s[k], corner_hash), DF(), out + i + k * hn::Lanes(DF()));
+        VI hash[N + 1];
+        const SimplexLanes<N> s = LanesOf(g, k, hash);
+        hn::StoreU(SnoiseLanes(s, hash), DF(), out + i + k * hn::Lanes(DF()));
     }
 }
 

@@ -1,6 +1,5 @@
 #include "tables.h"
 
-#include "cellular/worley_lattice.h"
 #include "lattice/perm.h"
 #include "rotating/rotating.h"
 #include "simplex/simplex_noise.h"
@@ -23,7 +22,6 @@ Tables make_tables() {
         rotating::gradrot3(h, 0.0f, 1.0f, &t.grad3u[0][h], &t.grad3u[1][h], &t.grad3u[2][h]);
         rotating::gradrot3(h, 1.0f, 0.0f, &t.grad3v[0][h], &t.grad3v[1][h], &t.grad3v[2][h]);
     }
-    for (int i = 0; i < 256; ++i) t.point_count[i] = cellular::Poisson_count[i];
     return t;
 }
 

@@ -17,8 +17,6 @@ struct Tables {
     float grad2[2][8];
     float grad3u[3][16];
     float grad3v[3][16];
-    // Feature points per cube of the cellular basis.
-    std::int32_t point_count[256];
 };
 
 extern const Tables tables;

@@ -11,6 +11,7 @@
 #include "cellular/worley.h"
 #include "lattice/noise.h"
 #include "rotating/rotating.h"
+#include "rotating/sine_cosine.h"
 #include "shadeops/shadeops.h"
 #include "shadeops/shadeops.hpp"
 #include "shadeops_library/batch.h"
@@ -262,6 +263,72 @@ TEST(Batch, EqualsTheScalarFunctionsOnEveryPath) {
                         }
                     }
                 }
+            }
+        }
+    }
+    batch::take_path(0);
+}
+
+// Angles whose quick sine or cosine is too close to halfway between two
+// singles to round, among ordinary angles of the same vectors: the vector
+// kernels must hand them to the precise path as the core does.
+std::vector<float> angles_in_doubt(std::size_t count) {
+    std::vector<float> found;
+    for (float a = 1.0f; found.size() < count; a = std::nextafter(a, 100.0f)) {
+        rotating::sine_cosine_detail::Doubles2 y;
+        if (rotating::sine_cosine_detail::quick_doubles(a, y) && rotating::sine_cosine_detail::rounding_in_doubt(y)) {
+            found.push_back(a);
+        }
+    }
+    return found;
+}
+
+TEST(Batch, RotatingNoiseAtAnglesWhoseRoundingIsInDoubt) {
+    constexpr std::size_t n = 64;
+    const Inputs inputs = make_inputs(n);
+    std::vector<float> angle(n);
+    for (std::size_t i = 0; i < n; ++i) angle[i] = 0.37f * static_cast<float>(i) - 11.0f;
+    const std::vector<float> doubt = angles_in_doubt(3);
+    for (std::size_t k = 0; k < doubt.size(); ++k) angle[5 + 19 * k] = doubt[k];
+    const float *x = inputs.axis[0].data(), *y = inputs.axis[1].data(), *z = inputs.axis[2].data();
+    for (int p = 0; p < batch::path_count(); ++p) {
+        batch::take_path(p);
+        float out[2][n], d[2][3][n];
+        ASSERT_EQ(shadeops_srdnoise2(x, y, angle.data(), out[0], d[0][0], d[0][1], n), 0);
+        ASSERT_EQ(shadeops_srdnoise3(x, y, z, angle.data(), out[1], d[1][0], d[1][1], d[1][2], n), 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            float want2[3], want3[4];
+            want2[0] = rotating::srdnoise2(x[i], y[i], angle[i], &want2[1], &want2[2]);
+            want3[0] = rotating::srdnoise3(x[i], y[i], z[i], angle[i], &want3[1], &want3[2], &want3[3]);
+            EXPECT_EQ(word(out[0][i]), word(want2[0])) << batch::path_name(p) << ", angle " << angle[i];
+            EXPECT_EQ(word(out[1][i]), word(want3[0])) << batch::path_name(p) << ", angle " << angle[i];
+            for (int a = 0; a < 2; ++a) EXPECT_EQ(word(d[0][a][i]), word(want2[1 + a])) << batch::path_name(p);
+            for (int a = 0; a < 3; ++a) EXPECT_EQ(word(d[1][a][i]), word(want3[1 + a])) << batch::path_name(p);
+        }
+    }
+    batch::take_path(0);
+}
+
+// Periods up to the largest int, with cells up to the largest a single
+// reaches below 2^31 and down to the most negative: the remainders of the
+// vector paths must be C's.
+TEST(Batch, PeriodicNoiseAtExtremePeriodsAndCells) {
+    constexpr std::size_t n = 96;
+    std::vector<float> x(n), y(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float edge = i % 2 ? 2147483520.0f : -2147483648.0f;  // the largest single below 2^31, and -2^31
+        x[i] = i % 3 ? edge - static_cast<float>(i) * 256.0f : 12.5f * static_cast<float>(i) - 600.0f;
+        y[i] = i % 5 ? -edge + static_cast<float>(i % 7) * 128.0f : 0.3f * static_cast<float>(i);
+    }
+    const int periods[][2] = {{2147483647, 65537}, {1073741824, 2147483646}, {3, 2147483647}};
+    for (int p = 0; p < batch::path_count(); ++p) {
+        batch::take_path(p);
+        for (const auto& period : periods) {
+            float out[n];
+            ASSERT_EQ(shadeops_pnoise2(x.data(), y.data(), period[0], period[1], out, n), 0);
+            for (std::size_t i = 0; i < n; ++i) {
+                EXPECT_EQ(word(out[i]), word(lattice::pnoise2(x[i], y[i], period[0], period[1])))
+                    << batch::path_name(p) << ", periods " << period[0] << ", " << period[1] << ", element " << i;
             }
         }
     }
