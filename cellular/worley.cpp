@@ -250,6 +250,7 @@ void Worley(const double position[3], int nearest_count, double* distances, doub
         nearest_two_by(pair_search(), position, distances, offsets, point_ids);
         return;
     }
+    if (nearest_count < 1) return;
     CallerNearest nearest{nearest_count, {distances, offsets, point_ids}};
     if (has_nan(position)) {
         nearest.out.fill_nan(nearest_count);

@@ -7,15 +7,15 @@
 
 namespace cellular {
 
-// Finds the nearest_count (at least 1) feature points nearest to position,
-// nearest first: distances[k] is the distance to the (k+1)-th nearest,
-// offsets[k] the vector from position to it, point_ids[k] its identifier,
-// all in the caller's units. Only the 27 cubes around the position are
-// searched; for nearest_count up to 9 they always hold enough points. An
-// entry that receives no point gets the distance sqrt(999999.9) times the
-// inverse scale, keeps its identifier and has its offset scaled. offsets may
-// be null: the distances and identifiers are the same, and no offset is
-// written.
+// Finds the nearest_count feature points nearest to position, nearest
+// first: distances[k] is the distance to the (k+1)-th nearest, offsets[k] the
+// vector from position to it, point_ids[k] its identifier, all in the
+// caller's units. Only the 27 cubes around the position are searched; for
+// nearest_count up to 9 they always hold enough points. An entry that
+// receives no point gets the distance sqrt(999999.9) times the inverse scale,
+// keeps its identifier and has its offset scaled. offsets may be null: the
+// distances and identifiers are the same, and no offset is written. A
+// nearest_count below 1 asks for nothing, and nothing is written.
 //
 // A coordinate whose scaled value has no cube with 32-bit neighbours (an
 // infinity, or a magnitude of 2147483647 or more once scaled, about 5.39e9

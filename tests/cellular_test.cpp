@@ -568,4 +568,22 @@ TEST(Worley, NanPositionGivesNanDistancesAndOffsets) {
     }
 }
 
+TEST(Worley, ACountBelowOneWritesNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const int count : {0, -1, std::numeric_limits<int>::min()}) {
+        for (const double x : {1.5, nan}) {
+            const double p[3] = {x, -2.25, 3.0};
+            double distances[2] = {-7.0, -7.0};
+            double offsets[2][3] = {{-7.0, -7.0, -7.0}, {-7.0, -7.0, -7.0}};
+            std::uint32_t ids[2] = {7u, 7u};
+            cellular::Worley(p, count, distances, offsets, ids);
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(distances[k], -7.0) << count;
+                for (int a = 0; a < 3; ++a) EXPECT_EQ(offsets[k][a], -7.0) << count;
+                EXPECT_EQ(ids[k], 7u) << count;
+            }
+        }
+    }
+}
+
 }  // namespace
