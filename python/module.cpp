@@ -181,7 +181,9 @@ class Outputs {
     }
     std::vector<py::object> items;
     std::string all_names;
-    for (const Result& r : results) all_names += (all_names.empty() ? "" : ", ") + std::string(r.name);
+    for (const Result& r : results) {
+      all_names += (all_names.empty() ? "" : ", ") + std::string(r.name);
+    }
     if (!tuple_) {
       items.push_back(out);
     } else if (!py::isinstance<py::tuple>(out)) {
@@ -191,8 +193,9 @@ class Outputs {
     } else {
       const py::tuple t = out;
       if (t.size() != results.size()) {
-        throw py::value_error(std::string(fn) + ": out must hold " + std::to_string(results.size()) +
-                              " arrays (" + all_names + "), not " + std::to_string(t.size()));
+        throw py::value_error(std::string(fn) + ": out must hold " +
+                              std::to_string(results.size()) + " arrays (" + all_names + "), not " +
+                              std::to_string(t.size()));
       }
       for (const py::handle item : t) items.push_back(py::reinterpret_borrow<py::object>(item));
     }
@@ -205,8 +208,9 @@ class Outputs {
       }
       const py::array a = py::reinterpret_borrow<py::array>(items[k]);
       if (!a.dtype().equal(results[k].dtype)) {
-        throw py::type_error(where + " must be " + std::string(py::str(py::handle(results[k].dtype))) +
-                             ", not " + std::string(py::str(a.dtype())));
+        throw py::type_error(where + " must be " +
+                             std::string(py::str(py::handle(results[k].dtype))) + ", not " +
+                             std::string(py::str(a.dtype())));
       }
       if (shape_of(a) != b.shape) {
         throw py::value_error(where + " has shape " + shape_text(a) +
@@ -218,8 +222,8 @@ class Outputs {
       }
       if (!a.writeable()) throw py::value_error(where + " is read-only");
       for (std::size_t i = 0; i < b.given.size(); ++i) {
-        const bool read_in_place = b.in[i].ptr() == b.given[i].ptr() && b.in[i].data() == a.data() &&
-                                   b.in[i].dtype().equal(a.dtype());
+        const bool read_in_place = b.in[i].ptr() == b.given[i].ptr() &&
+                                   b.in[i].data() == a.data() && b.in[i].dtype().equal(a.dtype());
         if (!read_in_place && overlap(a, b.given[i])) {
           throw py::value_error(where + " shares memory with " + b.names[i] +
                                 "; an output may only be the very same array as an input");
