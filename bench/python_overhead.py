@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """What the Python module adds to the library's batch functions: ns per
-sample of each function called from Python, and of the same C function
-called directly (through ctypes, into an output allocated once) on the same
-arrays, with stb_perlin_noise3 over the same points as the yardstick.
+sample of each function called from Python, both into fresh outputs and
+with out= into outputs allocated once, and of the same C function called
+directly (through ctypes, into those same outputs) on the same arrays, with
+stb_perlin_noise3 over the same points as the yardstick.
 
 Each function's Python and C calls alternate, repeated in one block, as a
 loop over one function runs; --interleave goes round all functions instead,
@@ -48,27 +49,33 @@ def main():
     f1, f2, ids = np.empty(n), np.empty(n), np.empty(n, np.uint32)
 
     def case(label, py_call, name, inputs, outputs, periods=()):
-        """A function's Python call, and its C call with the pointers made once."""
+        """A function's Python calls, fresh and with out=, and its C call with
+        the pointers made once; all three write into the same outputs."""
         fn = getattr(lib, name)
         pointers = [None if a is None else ctypes.c_void_p(a.ctypes.data) for a in (*inputs, *outputs)]
         c_args = (*pointers[:len(inputs)], *map(ctypes.c_int, periods), *pointers[len(inputs):],
                   ctypes.c_size_t(n))
-        return label, py_call, lambda: fn(*c_args)
+        given = [a for a in outputs if a is not None]
+        given = given[0] if len(given) == 1 else tuple(given)
+        return label, py_call, lambda: py_call(out=given), lambda: fn(*c_args)
 
     cases = [
-        *(case(f"noise{k}", lambda k=k: getattr(shadeops, f"noise{k}")(*f[:k]), f"shadeops_noise{k}",
+        *(case(f"noise{k}", lambda k=k, **kw: getattr(shadeops, f"noise{k}")(*f[:k], **kw), f"shadeops_noise{k}",
                f[:k], out[:1]) for k in range(1, 5)),
-        case("pnoise3", lambda: shadeops.pnoise3(*f[:3], (4, 5, 6)), "shadeops_pnoise3", f[:3], out[:1], (4, 5, 6)),
-        *(case(f"snoise{k}", lambda k=k: getattr(shadeops, f"snoise{k}")(*f[:k]), f"shadeops_snoise{k}",
+        case("pnoise3", lambda **kw: shadeops.pnoise3(*f[:3], (4, 5, 6), **kw), "shadeops_pnoise3", f[:3], out[:1],
+             (4, 5, 6)),
+        *(case(f"snoise{k}", lambda k=k, **kw: getattr(shadeops, f"snoise{k}")(*f[:k], **kw), f"shadeops_snoise{k}",
                f[:k], out[:1]) for k in range(1, 5)),
-        case("worley F1", lambda: shadeops.worley(*d), "shadeops_worley", d, [f1, None, None]),
-        case("worley F1 F2 ids", lambda: shadeops.worley(*d, f2=True, ids=True), "shadeops_worley", d,
+        case("worley F1", lambda **kw: shadeops.worley(*d, **kw), "shadeops_worley", d, [f1, None, None]),
+        case("worley F1 F2 ids", lambda **kw: shadeops.worley(*d, f2=True, ids=True, **kw), "shadeops_worley", d,
              [f1, f2, ids]),
-        case("srdnoise2", lambda: shadeops.srdnoise2(*f[:3]), "shadeops_srdnoise2", f[:3], [out[0], None, None]),
-        case("srdnoise2 derivatives", lambda: shadeops.srdnoise2(*f[:3], derivatives=True),
+        case("srdnoise2", lambda **kw: shadeops.srdnoise2(*f[:3], **kw), "shadeops_srdnoise2", f[:3],
+             [out[0], None, None]),
+        case("srdnoise2 derivatives", lambda **kw: shadeops.srdnoise2(*f[:3], derivatives=True, **kw),
              "shadeops_srdnoise2", f[:3], out[:3]),
-        case("srdnoise3", lambda: shadeops.srdnoise3(*f), "shadeops_srdnoise3", f, [out[0], None, None, None]),
-        case("srdnoise3 derivatives", lambda: shadeops.srdnoise3(*f, derivatives=True),
+        case("srdnoise3", lambda **kw: shadeops.srdnoise3(*f, **kw), "shadeops_srdnoise3", f,
+             [out[0], None, None, None]),
+        case("srdnoise3 derivatives", lambda **kw: shadeops.srdnoise3(*f, derivatives=True, **kw),
              "shadeops_srdnoise3", f, out),
     ]
     stb = None
@@ -86,15 +93,19 @@ def main():
             faults.append(resource.getrusage(resource.RUSAGE_SELF).ru_minflt - before)
         return ns
 
-    for _, py_call, c_call in cases:  # warm-up: page in the outputs, load the code
+    for _, py_call, py_out_call, c_call in cases:  # warm-up: page in the outputs, load the code
         py_call()
+        py_out_call()
         assert c_call() == 0
-    times = {label: ([], [], []) for label, _, _ in cases}
+    # Per function: Python ns, Python out= ns, C ns, and the faults of each Python call.
+    times = {label: ([], [], [], [], []) for label, _, _, _ in cases}
     stb_times = []
 
-    def measure(label, py_call, c_call):
-        times[label][0].append(timed(py_call, times[label][2]))
-        times[label][1].append(timed(c_call))
+    def measure(label, py_call, py_out_call, c_call):
+        t = times[label]
+        t[0].append(timed(py_call, t[3]))
+        t[1].append(timed(py_out_call, t[4]))
+        t[2].append(timed(c_call))
         if stb:
             stb_times.append(timed(stb))
 
@@ -113,11 +124,14 @@ def main():
           + (f"; stb_perlin_noise3 {stb_ns:.2f} ns per point" if stb else ""))
     # faults: the page faults of a Python call, the first touch of output
     # memory that the allocator had handed back to the system.
-    print(f"{'function':24} {'C ns':>8} {'Python ns':>10} {'C x stb':>8} {'Py x stb':>9} {'added':>7} {'faults':>6}")
-    for label, (py_t, c_t, faults) in times.items():
-        py_ns, c_ns = statistics.median(py_t), statistics.median(c_t)
-        ratio = f"{c_ns / stb_ns:8.3f} {py_ns / stb_ns:9.3f}" if stb else f"{'':8} {'':9}"
-        print(f"{label:24} {c_ns:8.2f} {py_ns:10.2f} {ratio} {100 * (py_ns / c_ns - 1):+6.1f}% {statistics.median(faults):6.0f}")
+    print(f"{'function':24} {'C ns':>8} {'Py ns':>8} {'out= ns':>8} {'C x stb':>8} {'Py x stb':>9} {'out= x stb':>10}"
+          f" {'added':>7} {'out=':>7} {'faults':>6} {'out=':>5}")
+    for label, (py_t, py_out_t, c_t, faults, out_faults) in times.items():
+        py_ns, out_ns, c_ns = (statistics.median(t) for t in (py_t, py_out_t, c_t))
+        ratio = (f"{c_ns / stb_ns:8.3f} {py_ns / stb_ns:9.3f} {out_ns / stb_ns:10.3f}" if stb
+                 else f"{'':8} {'':9} {'':10}")
+        print(f"{label:24} {c_ns:8.2f} {py_ns:8.2f} {out_ns:8.2f} {ratio} {100 * (py_ns / c_ns - 1):+6.1f}%"
+              f" {100 * (out_ns / c_ns - 1):+6.1f}% {statistics.median(faults):6.0f} {statistics.median(out_faults):5.0f}")
 
 
 if __name__ == "__main__":

@@ -12,12 +12,24 @@ constexpr const char* kModule =
     "results have the broadcast shape, float32 (float64 for Worley distances,\n"
     "uint32 for identifiers), or are numpy scalars when every argument is a\n"
     "scalar. Other numeric dtypes are converted first, float64 to float32 by\n"
-    "rounding to nearest. The interpreter's lock is released while the library\n"
-    "computes, so calls from several threads run at once.";
+    "rounding to nearest. Every function takes out=, preallocated arrays to\n"
+    "write the results into. The interpreter's lock is released while the\n"
+    "library computes, so calls from several threads run at once.";
+
+// What out= takes, for every function.
+#define SHADEOPS_OUT_NOTE                                                                          \
+  "out=, keyword only, writes the results into the caller's arrays instead of\n"                   \
+  "fresh ones and returns them: one array per result (a tuple of them, in the\n"                   \
+  "order returned, where the call returns a tuple), each of exactly the\n"                         \
+  "broadcast shape and the result's dtype, C-contiguous, aligned and writable,\n"                  \
+  "a 0-d array for scalar arguments. An output may be the very same array as an\n"                 \
+  "input, computed in place; any other sharing of memory with an argument or\n"                    \
+  "another output, and any other mismatch, raises ValueError or TypeError and\n"                   \
+  "writes nothing.\n"
 
 #define SHADEOPS_ARGS_NOTE                                                                         \
   "Arguments broadcast together; the result is float32 of the broadcast shape, a\n"                \
-  "numpy scalar when every argument is a scalar.\n"                                                \
+  "numpy scalar when every argument is a scalar.\n" SHADEOPS_OUT_NOTE                              \
   "A NaN coordinate gives NaN. An infinite coordinate, or one of magnitude 2**31\n"                \
   "or more, gives a finite value that carries no pattern.\n"
 
@@ -82,7 +94,7 @@ constexpr const char* kWorley =
     "identifier 0; one beyond about 5.39e9 units gives finite values that carry\n"
     "no pattern.\n"
     "Arguments broadcast together; the results have the broadcast shape, numpy\n"
-    "scalars when every argument is a scalar.";
+    "scalars when every argument is a scalar.\n" SHADEOPS_OUT_NOTE;
 
 constexpr const char* kSrdnoise2 =
     "2-D simplex noise whose lattice gradients all turn by one angle.\n"
@@ -108,5 +120,6 @@ constexpr const char* kSrdnoise3 =
 #undef SHADEOPS_PERIODIC
 #undef SHADEOPS_GRADIENT
 #undef SHADEOPS_ARGS_NOTE
+#undef SHADEOPS_OUT_NOTE
 
 }  // namespace docs

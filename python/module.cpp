@@ -1,7 +1,8 @@
-// The Python module shadeops._shadeops: numpy arrays in, numpy arrays out,
-// every value computed by libshadeops' batch functions. This layer only
-// converts, broadcasts and allocates; the library does all the arithmetic,
-// with the interpreter's lock released.
+// The Python module shadeops._shadeops: numpy arrays in, numpy arrays out
+// (fresh, or the caller's own through out=), every value computed by
+// libshadeops' batch functions. This layer only converts, broadcasts,
+// checks and allocates; the library does all the arithmetic, with the
+// interpreter's lock released.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -28,14 +30,24 @@ constexpr std::array<const char*, 4> kAxes = {"x", "y", "z", "w"};
 template <std::size_t>
 using Object = py::object;
 
-std::string shape_text(const py::array& a) {
+std::string shape_text(const std::vector<py::ssize_t>& shape) {
   std::string text = "(";
-  for (py::ssize_t d = 0; d < a.ndim(); ++d) {
-    text += std::to_string(a.shape(d));
-    if (a.ndim() == 1 || d + 1 < a.ndim()) text += ",";
-    if (d + 1 < a.ndim()) text += " ";
+  for (std::size_t d = 0; d < shape.size(); ++d) {
+    text += std::to_string(shape[d]);
+    if (shape.size() == 1 || d + 1 < shape.size()) text += ",";
+    if (d + 1 < shape.size()) text += " ";
   }
   return text + ")";
+}
+
+std::vector<py::ssize_t> shape_of(const py::array& a) {
+  return std::vector<py::ssize_t>(a.shape(), a.shape() + a.ndim());
+}
+
+std::string shape_text(const py::array& a) { return shape_text(shape_of(a)); }
+
+std::string type_name(const py::handle& value) {
+  return py::str(py::type::handle_of(value).attr("__name__"));
 }
 
 // numpy keeps Python ints beyond 64 bits as objects; they are numbers all
@@ -63,6 +75,8 @@ py::array real_array(const char* fn, const char* name, const py::object& value) 
 // shape they broadcast to, as the batch functions want them.
 template <typename T, std::size_t N>
 struct Batch {
+  std::array<const char*, N> names;
+  std::array<py::array, N> given;  // the arguments as passed, to check out= against
   std::array<py::array_t<T>, N> in;
   std::vector<py::ssize_t> shape;
   std::size_t n = 1;
@@ -100,9 +114,10 @@ std::vector<py::ssize_t> broadcast_shape(const char* fn, const char* const* name
 template <typename T, std::size_t N>
 Batch<T, N> prepare(const char* fn, const std::array<const char*, N>& names,
                     const std::array<py::object, N>& values) {
-  std::array<py::array, N> arrays;
-  for (std::size_t i = 0; i < N; ++i) arrays[i] = real_array(fn, names[i], values[i]);
   Batch<T, N> b;
+  b.names = names;
+  std::array<py::array, N>& arrays = b.given;
+  for (std::size_t i = 0; i < N; ++i) arrays[i] = real_array(fn, names[i], values[i]);
   b.shape = broadcast_shape(fn, names.data(), arrays.data(), N);
   for (py::ssize_t extent : b.shape) b.n *= static_cast<std::size_t>(extent);
   for (std::size_t i = 0; i < N; ++i) {
@@ -111,7 +126,7 @@ Batch<T, N> prepare(const char* fn, const std::array<const char*, N>& names,
     const bool usable = py::isinstance<py::array_t<T>>(a) &&
                         (a.flags() & py::array::c_style) &&
                         (a.flags() & py::detail::npy_api::NPY_ARRAY_ALIGNED_) &&
-                        std::vector<py::ssize_t>(a.shape(), a.shape() + a.ndim()) == b.shape;
+                        shape_of(a) == b.shape;
     if (usable) {
       b.in[i] = py::reinterpret_borrow<py::array_t<T>>(a);
     } else {
@@ -124,17 +139,128 @@ Batch<T, N> prepare(const char* fn, const std::array<const char*, N>& names,
   return b;
 }
 
-template <typename T, typename Prepared>
-py::array_t<T> output(const Prepared& b) {
-  return py::array_t<T>(b.shape);
+// One array a call returns: its name in messages and its dtype.
+struct Result {
+  const char* name;
+  py::dtype dtype;
+};
+
+// The bytes an array's elements span, [first, second); empty for no elements.
+std::pair<std::uintptr_t, std::uintptr_t> span(const py::array& a) {
+  const auto start = reinterpret_cast<std::uintptr_t>(a.data());
+  if (a.size() == 0) return {start, start};
+  std::uintptr_t low = start, high = start + static_cast<std::uintptr_t>(a.itemsize());
+  for (py::ssize_t d = 0; d < a.ndim(); ++d) {
+    const py::ssize_t reach = (a.shape(d) - 1) * a.strides(d);
+    if (reach < 0) low -= static_cast<std::uintptr_t>(-reach);
+    else high += static_cast<std::uintptr_t>(reach);
+  }
+  return {low, high};
 }
 
-// A 0-d result becomes a numpy scalar, as numpy's own functions return.
-template <typename Prepared>
-py::object result(const Prepared& b, const py::array& out) {
-  if (b.scalar) return out.attr("__getitem__")(py::tuple());
-  return out;
+// Whether two arrays' spans meet: conservative for interleaved strides.
+bool overlap(const py::array& a, const py::array& b) {
+  const auto sa = span(a), sb = span(b);
+  return sa.first < sa.second && sb.first < sb.second && sa.first < sb.second &&
+         sb.first < sa.second;
 }
+
+// The arrays a call writes: fresh ones, or those the caller passed as out=,
+// checked whole before anything is written. An output may be the very array
+// the library reads an input from (it computes in place); any other sharing
+// of memory with an argument or another output is refused.
+class Outputs {
+ public:
+  template <typename Prepared>
+  Outputs(const char* fn, const Prepared& b, const std::vector<Result>& results,
+          const py::object& out)
+      : given_(!out.is_none()), tuple_(results.size() > 1) {
+    if (!given_) {
+      for (const Result& r : results) arrays_.emplace_back(r.dtype, b.shape);
+      return;
+    }
+    std::vector<py::object> items;
+    std::string all_names;
+    for (const Result& r : results) {
+      all_names += (all_names.empty() ? "" : ", ") + std::string(r.name);
+    }
+    if (!tuple_) {
+      items.push_back(out);
+    } else if (!py::isinstance<py::tuple>(out)) {
+      throw py::type_error(std::string(fn) + ": out must be a tuple of " +
+                           std::to_string(results.size()) + " arrays (" + all_names + "), not " +
+                           type_name(out));
+    } else {
+      const py::tuple t = out;
+      if (t.size() != results.size()) {
+        throw py::value_error(std::string(fn) + ": out must hold " +
+                              std::to_string(results.size()) + " arrays (" + all_names + "), not " +
+                              std::to_string(t.size()));
+      }
+      for (const py::handle item : t) items.push_back(py::reinterpret_borrow<py::object>(item));
+    }
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      const std::string what = tuple_ ? "out[" + std::to_string(k) + "] (" + results[k].name + ")"
+                                      : std::string("out");
+      const std::string where = std::string(fn) + ": " + what;
+      if (!py::isinstance<py::array>(items[k])) {
+        throw py::type_error(where + " must be a numpy array, not " + type_name(items[k]));
+      }
+      const py::array a = py::reinterpret_borrow<py::array>(items[k]);
+      if (!a.dtype().equal(results[k].dtype)) {
+        throw py::type_error(where + " must be " +
+                             std::string(py::str(py::handle(results[k].dtype))) + ", not " +
+                             std::string(py::str(a.dtype())));
+      }
+      if (shape_of(a) != b.shape) {
+        throw py::value_error(where + " has shape " + shape_text(a) +
+                              ", but the arguments broadcast to " + shape_text(b.shape));
+      }
+      if (!(a.flags() & py::array::c_style)) throw py::value_error(where + " is not C-contiguous");
+      if (!(a.flags() & py::detail::npy_api::NPY_ARRAY_ALIGNED_)) {
+        throw py::value_error(where + " is not aligned");
+      }
+      if (!a.writeable()) throw py::value_error(where + " is read-only");
+      for (std::size_t i = 0; i < b.given.size(); ++i) {
+        const bool read_in_place = b.in[i].ptr() == b.given[i].ptr() &&
+                                   b.in[i].data() == a.data() && b.in[i].dtype().equal(a.dtype());
+        if (!read_in_place && overlap(a, b.given[i])) {
+          throw py::value_error(where + " shares memory with " + b.names[i] +
+                                "; an output may only be the very same array as an input");
+        }
+      }
+      for (std::size_t j = 0; j < k; ++j) {
+        if (a.ptr() == arrays_[j].ptr() || overlap(a, arrays_[j])) {
+          throw py::value_error(std::string(fn) + ": out[" + std::to_string(j) + "] (" +
+                                results[j].name + ") and " + what + " share memory");
+        }
+      }
+      arrays_.push_back(a);
+    }
+  }
+
+  template <typename T>
+  T* data(std::size_t k) {
+    return static_cast<T*>(arrays_[k].mutable_data());
+  }
+
+  // out= itself when given; else the fresh arrays, a 0-d result as a numpy
+  // scalar, as numpy's own functions return.
+  template <typename Prepared>
+  py::object returned(const Prepared& b) const {
+    py::list parts;
+    for (const py::array& a : arrays_) {
+      parts.append(!given_ && b.scalar ? a.attr("__getitem__")(py::tuple()) : py::object(a));
+    }
+    if (!tuple_) return parts[0];
+    return py::tuple(parts);
+  }
+
+ private:
+  bool given_;
+  bool tuple_;
+  std::vector<py::array> arrays_;
+};
 
 // Runs one batch function without the interpreter's lock.
 template <typename Call>
@@ -168,7 +294,7 @@ std::array<int, N> periods(const char* fn, const py::object& period) {
     if (!PyIndex_Check(items[i].ptr())) {
       throw py::type_error(std::string(fn) + ": period must be an int or a tuple of " +
                            std::to_string(N) + " ints, not " +
-                           std::string(py::str(py::type::handle_of(items[i]).attr("__name__"))));
+                           type_name(items[i]));
     }
     const py::int_ value = py::reinterpret_steal<py::int_>(PyNumber_Index(items[i].ptr()));
     if (!value) throw py::error_already_set();
@@ -191,6 +317,8 @@ constexpr std::array<const char*, N> axes() {
   return names;
 }
 
+py::dtype single() { return py::dtype::of<float>(); }
+
 // noiseN and snoiseN: N coordinates in, one float32 out.
 template <typename Fn, std::size_t... I>
 void def_lattice(py::module_& m, const char* name, Fn fn, const char* doc,
@@ -198,14 +326,14 @@ void def_lattice(py::module_& m, const char* name, Fn fn, const char* doc,
   constexpr std::size_t N = sizeof...(I);
   m.def(
       name,
-      [name, fn](Object<I>... coords) {
+      [name, fn](Object<I>... coords, const py::object& out) {
         const auto b = prepare<float, N>(name, axes<N>(), {std::move(coords)...});
-        auto out = output<float>(b);
-        float* o = out.mutable_data();
-        compute(name, [&] { return fn(b.data(I)..., o, b.n); });
-        return result(b, out);
+        Outputs o(name, b, {{"value", single()}}, out);
+        float* v = o.data<float>(0);
+        compute(name, [&] { return fn(b.data(I)..., v, b.n); });
+        return o.returned(b);
       },
-      py::arg(kAxes[I])..., doc);
+      py::arg(kAxes[I])..., py::kw_only(), py::arg("out") = py::none(), doc);
 }
 
 // pnoiseN: N coordinates and one period per axis.
@@ -215,76 +343,66 @@ void def_periodic(py::module_& m, const char* name, Fn fn, const char* doc,
   constexpr std::size_t N = sizeof...(I);
   m.def(
       name,
-      [name, fn](Object<I>... coords, const py::object& period) {
+      [name, fn](Object<I>... coords, const py::object& period, const py::object& out) {
         const auto p = periods<N>(name, period);
         const auto b = prepare<float, N>(name, axes<N>(), {std::move(coords)...});
-        auto out = output<float>(b);
-        float* o = out.mutable_data();
-        compute(name, [&] { return fn(b.data(I)..., p[I]..., o, b.n); });
-        return result(b, out);
+        Outputs o(name, b, {{"value", single()}}, out);
+        float* v = o.data<float>(0);
+        compute(name, [&] { return fn(b.data(I)..., p[I]..., v, b.n); });
+        return o.returned(b);
       },
-      py::arg(kAxes[I])..., py::arg("period"), doc);
+      py::arg(kAxes[I])..., py::arg("period"), py::kw_only(), py::arg("out") = py::none(), doc);
 }
 
 py::object worley(const py::object& x, const py::object& y, const py::object& z, bool want_f2,
-                  bool want_ids) {
+                  bool want_ids, const py::object& out) {
   const auto b = prepare<double, 3>("worley", {"x", "y", "z"}, {x, y, z});
-  auto f1 = output<double>(b);
-  py::array_t<double> f2;
-  py::array_t<std::uint32_t> ids;
-  if (want_f2) f2 = output<double>(b);
-  if (want_ids) ids = output<std::uint32_t>(b);
-  double* f1_out = f1.mutable_data();
-  double* f2_out = want_f2 ? f2.mutable_data() : nullptr;
-  std::uint32_t* id_out = want_ids ? ids.mutable_data() : nullptr;
+  std::vector<Result> results = {{"f1", py::dtype::of<double>()}};
+  if (want_f2) results.push_back({"f2", py::dtype::of<double>()});
+  if (want_ids) results.push_back({"ids", py::dtype::of<std::uint32_t>()});
+  Outputs o("worley", b, results, out);
+  double* f1 = o.data<double>(0);
+  double* f2 = want_f2 ? o.data<double>(1) : nullptr;
+  std::uint32_t* ids = want_ids ? o.data<std::uint32_t>(results.size() - 1) : nullptr;
   compute("worley", [&] {
-    return shadeops_worley(b.data(0), b.data(1), b.data(2), f1_out, f2_out, id_out, b.n);
+    return shadeops_worley(b.data(0), b.data(1), b.data(2), f1, f2, ids, b.n);
   });
-  if (!want_f2 && !want_ids) return result(b, f1);
-  py::list parts;
-  parts.append(result(b, f1));
-  if (want_f2) parts.append(result(b, f2));
-  if (want_ids) parts.append(result(b, ids));
-  return py::tuple(parts);
+  return o.returned(b);
+}
+
+// The value alone, or the value and one derivative per axis.
+std::vector<Result> value_and(bool derivatives, std::initializer_list<const char*> axes) {
+  std::vector<Result> results = {{"value", single()}};
+  if (derivatives) {
+    for (const char* d : axes) results.push_back({d, single()});
+  }
+  return results;
 }
 
 py::object srdnoise2(const py::object& x, const py::object& y, const py::object& angle,
-                     bool derivatives) {
+                     bool derivatives, const py::object& out) {
   const auto b = prepare<float, 3>("srdnoise2", {"x", "y", "angle"}, {x, y, angle});
-  auto value = output<float>(b);
-  py::array_t<float> dx, dy;
-  if (derivatives) {
-    dx = output<float>(b);
-    dy = output<float>(b);
-  }
-  float* v = value.mutable_data();
-  float* gx = derivatives ? dx.mutable_data() : nullptr;
-  float* gy = derivatives ? dy.mutable_data() : nullptr;
+  Outputs o("srdnoise2", b, value_and(derivatives, {"dx", "dy"}), out);
+  float* v = o.data<float>(0);
+  float* dx = derivatives ? o.data<float>(1) : nullptr;
+  float* dy = derivatives ? o.data<float>(2) : nullptr;
   compute("srdnoise2",
-          [&] { return shadeops_srdnoise2(b.data(0), b.data(1), b.data(2), v, gx, gy, b.n); });
-  if (!derivatives) return result(b, value);
-  return py::make_tuple(result(b, value), result(b, dx), result(b, dy));
+          [&] { return shadeops_srdnoise2(b.data(0), b.data(1), b.data(2), v, dx, dy, b.n); });
+  return o.returned(b);
 }
 
 py::object srdnoise3(const py::object& x, const py::object& y, const py::object& z,
-                     const py::object& angle, bool derivatives) {
+                     const py::object& angle, bool derivatives, const py::object& out) {
   const auto b = prepare<float, 4>("srdnoise3", {"x", "y", "z", "angle"}, {x, y, z, angle});
-  auto value = output<float>(b);
-  py::array_t<float> dx, dy, dz;
-  if (derivatives) {
-    dx = output<float>(b);
-    dy = output<float>(b);
-    dz = output<float>(b);
-  }
-  float* v = value.mutable_data();
-  float* gx = derivatives ? dx.mutable_data() : nullptr;
-  float* gy = derivatives ? dy.mutable_data() : nullptr;
-  float* gz = derivatives ? dz.mutable_data() : nullptr;
+  Outputs o("srdnoise3", b, value_and(derivatives, {"dx", "dy", "dz"}), out);
+  float* v = o.data<float>(0);
+  float* dx = derivatives ? o.data<float>(1) : nullptr;
+  float* dy = derivatives ? o.data<float>(2) : nullptr;
+  float* dz = derivatives ? o.data<float>(3) : nullptr;
   compute("srdnoise3", [&] {
-    return shadeops_srdnoise3(b.data(0), b.data(1), b.data(2), b.data(3), v, gx, gy, gz, b.n);
+    return shadeops_srdnoise3(b.data(0), b.data(1), b.data(2), b.data(3), v, dx, dy, dz, b.n);
   });
-  if (!derivatives) return result(b, value);
-  return py::make_tuple(result(b, value), result(b, dx), result(b, dy), result(b, dz));
+  return o.returned(b);
 }
 
 }  // namespace
@@ -308,9 +426,12 @@ PYBIND11_MODULE(_shadeops, m) {
   def_periodic(m, "pnoise4", shadeops_pnoise4, docs::kPnoise4, std::make_index_sequence<4>());
 
   m.def("worley", worley, py::arg("x"), py::arg("y"), py::arg("z"),
-        py::arg("f2") = false, py::arg("ids") = false, docs::kWorley);
+        py::arg("f2") = false, py::arg("ids") = false, py::kw_only(), py::arg("out") = py::none(),
+        docs::kWorley);
   m.def("srdnoise2", srdnoise2, py::arg("x"), py::arg("y"), py::arg("angle"),
-        py::arg("derivatives") = false, docs::kSrdnoise2);
+        py::arg("derivatives") = false, py::kw_only(), py::arg("out") = py::none(),
+        docs::kSrdnoise2);
   m.def("srdnoise3", srdnoise3, py::arg("x"), py::arg("y"), py::arg("z"), py::arg("angle"),
-        py::arg("derivatives") = false, docs::kSrdnoise3);
+        py::arg("derivatives") = false, py::kw_only(), py::arg("out") = py::none(),
+        docs::kSrdnoise3);
 }

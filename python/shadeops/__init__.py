@@ -2,8 +2,9 @@
 
 Every function takes array-likes or scalars that broadcast together as numpy
 does and returns arrays of the broadcast shape (a numpy scalar when every
-argument is a scalar). The values come from libshadeops' batch functions, so
-they equal what the renderer plug-ins compute, on every machine.
+argument is a scalar), or writes into the caller's own arrays given as
+out=. The values come from libshadeops' batch functions, so they equal what
+the renderer plug-ins compute, on every machine.
 """
 
 from ._shadeops import (

@@ -80,7 +80,8 @@ odd = [[], [[]], np.zeros((0, 3)), np.zeros((2, 0, 4)), [[1.0, 2.0], [3.0]], obj
        np.float32("nan"), float("inf"), -0.0, 2**80, True, np.longdouble(1.5), range(5),
        np.broadcast_to(0.0, (2**40,))]
 fns = [lambda v: shadeops.noise4(v, v, v, v), lambda v: shadeops.pnoise1(v, 3),
-       lambda v: shadeops.worley(v, 0, 0, True, True), lambda v: shadeops.srdnoise2(v, v, v, True)]
+       lambda v: shadeops.worley(v, 0, 0, True, True), lambda v: shadeops.srdnoise2(v, v, v, True),
+       lambda v: shadeops.noise1(0.0, out=v), lambda v: shadeops.worley([0.0], 0, 0, True, True, out=(v, v, v))]
 for v in odd:
     for fn in fns:
         try:
