@@ -14,7 +14,28 @@ typedef std::uint32_t Bits4 __attribute__((vector_size(16)));
 typedef std::uint16_t Shorts8 __attribute__((vector_size(16)));
 typedef unsigned char Bytes16 __attribute__((vector_size(16)));
 
+typedef double Doubles2 __attribute__((vector_size(16)));
+
 constexpr Floats4 splat(float v) { return Floats4{v, v, v, v}; }
+
+// Lanes 0 and 1 of v, widened to double, and two doubles rounded to single
+// into lanes 0 and 1, lanes 2 and 3 zero: one instruction each on x86-64,
+// where the compiler would otherwise convert lane by lane.
+inline Doubles2 widen_pair(Floats4 v) {
+#ifdef __SSE2__
+    return __builtin_ia32_cvtps2pd(v);
+#else
+    return Doubles2{v[0], v[1]};
+#endif
+}
+
+inline Floats4 narrow_pair(Doubles2 d) {
+#ifdef __SSE2__
+    return __builtin_ia32_cvtpd2ps(d);
+#else
+    return Floats4{static_cast<float>(d[0]), static_cast<float>(d[1]), 0.0f, 0.0f};
+#endif
+}
 
 // The uniform vectors the noises compute with, defined in lanes.cpp, out of
 // the compiler's sight: an instruction then reads its constant straight from
@@ -25,6 +46,11 @@ struct LaneConstants {
     Floats4 one;
     Floats4 two_to_31;
     Floats4 fade6, fade15, fade10;
+    // The steps of the 2-D simplex corners that do not depend on the walk:
+    // 1 in lane 1, 1 in lanes 2 and 3, and their sum with lanes 2 and 3
+    // doubled.
+    Ints4 corner1_one;
+    Floats4 corner2_one, corner1_one_corner2_two;
 };
 extern const LaneConstants kLane;
 

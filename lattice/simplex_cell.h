@@ -76,10 +76,12 @@ inline SimplexCell<N> locate_simplex(const float (&p)[N]) {
     const float skew = sum * S::skew;
     const Ints4 cell = lattice_cells(point + skew).index;
 
-    // Summed in 64 bits: cells near the 32-bit limits must not overflow, and
-    // the sum is exact in double for the unskew.
-    std::int64_t cell_sum = 0;
-    for (int a = 0; a < N; ++a) cell_sum += cell[a];
+    // Summed in double, where a sum of four 32-bit cells is exact, so that
+    // cells near the 32-bit limits do not overflow; the cells are widened in
+    // the vector unit, as the unskew needs them.
+    const Doubles4 cells = __builtin_convertvector(cell, Doubles4);
+    double cell_sum = cells[0];
+    for (int a = 1; a < N; ++a) cell_sum = cell_sum + cells[a];
     const float t = cell_sum * S::unskew;
     const Floats4 origin = __builtin_convertvector(cell, Floats4) - t;
     const Floats4 offset = point - origin;
@@ -135,6 +137,30 @@ struct SimplexCorners {
     Floats4 offset[N];
     Floats4 falloff;
 };
+
+template <int N, int G>
+inline SimplexCorners<N> simplex_corners(const SimplexCell<N>& s);
+
+// Corner 1 steps x when x0 > y0 and y otherwise, corner 2 steps both: the
+// step of each lane is subtracted, +0 where there is none, which leaves every
+// offset as it is. Only corners 1 and 2 add a term, in double.
+template <>
+inline SimplexCorners<2> simplex_corners<2, 0>(const SimplexCell<2>& s) {
+    const Floats4 x = splat(s.offset[0]), y = splat(s.offset[1]);
+    const Ints4 x_first = y < x;
+    const Floats4 x_steps = __builtin_bit_cast(Floats4, x_first & kLane.corner1_one) + kLane.corner2_one;
+    const Floats4 stepped[2] = {x - x_steps, y - (kLane.corner1_one_corner2_two - x_steps)};
+    const Doubles2 terms = {SimplexShape<2>::terms[0][1], SimplexShape<2>::terms[0][2]};
+    SimplexCorners<2> c;
+    c.falloff = splat(SimplexShape<2>::falloff_start);
+    for (int a = 0; a < 2; ++a) {
+        const Floats4 o = stepped[a];
+        const Floats4 back = narrow_pair(widen_pair(__builtin_shufflevector(o, o, 1, 2, 1, 2)) + terms);
+        c.offset[a] = __builtin_shufflevector(o, back, 0, 4, 5, 5);
+        c.falloff = c.falloff - c.offset[a] * c.offset[a];
+    }
+    return c;
+}
 
 template <int N, int G>
 inline SimplexCorners<N> simplex_corners(const SimplexCell<N>& s) {
