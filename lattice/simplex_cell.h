@@ -113,12 +113,15 @@ inline void walk_ranks(SimplexCell<3>& s) {
     s.rank[2] = (1 - x_over_z) + (1 - y_over_z);
 }
 
-// The hash of corner m: the last axis looked up innermost, x outermost.
+// The hash of corner m: the last axis looked up innermost, x outermost. The
+// indices are unsigned, so that they address the table as they are.
 template <int N>
 inline int simplex_corner_hash(const SimplexCell<N>& s, int m) {
-    int hash = 0;
-    for (int a = N - 1; a >= 0; --a) hash = perm[s.cell[a] + (s.rank[a] >= N - m) + hash];
-    return hash;
+    unsigned hash = 0;
+    for (int a = N - 1; a >= 0; --a) {
+        hash = perm[static_cast<unsigned>(s.cell[a]) + static_cast<unsigned>(s.rank[a] >= N - m) + hash];
+    }
+    return static_cast<int>(hash);
 }
 
 // The hashes of the corners of group G, 0 in lanes past corner N. Every hash

@@ -100,10 +100,14 @@ inline void transpose(Floats4 (&m)[4]) {
 // row turns component by component, so each row is turned whole and the
 // turned rows are set in columns.
 inline void rotated_gradients(Ints4 hash, Rotation r, Floats4 (&g)[2]) {
-    Floats4 m[4] = {};
-    for (int l = 0; l < 3; ++l) m[l] = as_lanes(kGrad2.row[hash[l] & 7]);
-    transpose(m);
-    turn2(m[0], m[1], splat(r.sin), splat(r.cos), g[0], g[1]);
+    typedef float Floats2 __attribute__((vector_size(8)));
+    Floats2 row[3];
+    for (int l = 0; l < 3; ++l) std::memcpy(&row[l], grad2[hash[l] & 7], sizeof row[l]);
+    const Floats4 rows01 = __builtin_shufflevector(row[0], row[1], 0, 1, 2, 3);
+    const Floats4 row2 = __builtin_shufflevector(row[2], row[2], 0, 1, -1, -1);
+    const Floats4 x = __builtin_shufflevector(rows01, row2, 0, 2, 4, 4);
+    const Floats4 y = __builtin_shufflevector(rows01, row2, 1, 3, 5, 5);
+    turn2(x, y, splat(r.sin), splat(r.cos), g[0], g[1]);
 }
 
 inline void rotated_gradients(Ints4 hash, Rotation r, Floats4 (&g)[3]) {
