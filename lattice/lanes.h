@@ -46,11 +46,8 @@ struct LaneConstants {
     Floats4 one;
     Floats4 two_to_31;
     Floats4 fade6, fade15, fade10;
-    // The steps of the 2-D simplex corners that do not depend on the walk:
-    // 1 in lane 1, 1 in lanes 2 and 3, and their sum with lanes 2 and 3
-    // doubled.
-    Ints4 corner1_one;
-    Floats4 corner2_one, corner1_one_corner2_two;
+    Floats4 low_ones;  // 1 in lanes 0 and 1, 0 in lanes 2 and 3
+    Ints4 lane1_bits;  // all ones in lane 1, zeros elsewhere
 };
 extern const LaneConstants kLane;
 

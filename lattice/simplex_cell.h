@@ -144,24 +144,28 @@ struct SimplexCorners {
 template <int N, int G>
 inline SimplexCorners<N> simplex_corners(const SimplexCell<N>& s);
 
-// Corner 1 steps x when x0 > y0 and y otherwise, corner 2 steps both: the
-// step of each lane is subtracted, +0 where there is none, which leaves every
-// offset as it is. Only corners 1 and 2 add a term, in double.
+// Corner 1 steps x when x0 > y0 and y otherwise, corner 2 steps both. Both
+// candidates of corner 1 are formed, in lanes 0 (x) and 1 (y), and chosen
+// between afterwards, so that the comparison is not in the way of the double
+// additions. Corner 0 adds no term.
 template <>
 inline SimplexCorners<2> simplex_corners<2, 0>(const SimplexCell<2>& s) {
-    const Floats4 x = splat(s.offset[0]), y = splat(s.offset[1]);
-    const Ints4 x_first = y < x;
-    const Floats4 x_steps = __builtin_bit_cast(Floats4, x_first & kLane.corner1_one) + kLane.corner2_one;
-    const Floats4 stepped[2] = {x - x_steps, y - (kLane.corner1_one_corner2_two - x_steps)};
-    const Doubles2 terms = {SimplexShape<2>::terms[0][1], SimplexShape<2>::terms[0][2]};
+    const Floats4 o = {s.offset[0], s.offset[1], s.offset[0], s.offset[1]};
+    const Floats4 stepped_unstepped = o - kLane.low_ones;
+    const Doubles2 stepped = widen_pair(stepped_unstepped);
+    const Doubles2 unstepped = widen_pair(__builtin_shufflevector(stepped_unstepped, stepped_unstepped, 2, 3, 2, 3));
+    const Doubles2 term1 = {SimplexShape<2>::terms[0][1], SimplexShape<2>::terms[0][1]};
+    const Doubles2 term2 = {SimplexShape<2>::terms[0][2], SimplexShape<2>::terms[0][2]};
+    const Floats4 last = narrow_pair(stepped + term2);
+    const Ints4 x_first = splat(s.offset[1]) < splat(s.offset[0]);
+    const Ints4 steps = x_first ^ kLane.lane1_bits;
+    const Floats4 middle = select(steps, narrow_pair(stepped + term1), narrow_pair(unstepped + term1));
+    const Floats4 first_middle = __builtin_shufflevector(o, middle, 0, 4, 1, 5);
     SimplexCorners<2> c;
+    c.offset[0] = __builtin_shufflevector(first_middle, last, 0, 1, 4, 4);
+    c.offset[1] = __builtin_shufflevector(first_middle, last, 2, 3, 5, 5);
     c.falloff = splat(SimplexShape<2>::falloff_start);
-    for (int a = 0; a < 2; ++a) {
-        const Floats4 o = stepped[a];
-        const Floats4 back = narrow_pair(widen_pair(__builtin_shufflevector(o, o, 1, 2, 1, 2)) + terms);
-        c.offset[a] = __builtin_shufflevector(o, back, 0, 4, 5, 5);
-        c.falloff = c.falloff - c.offset[a] * c.offset[a];
-    }
+    for (int a = 0; a < 2; ++a) c.falloff = c.falloff - c.offset[a] * c.offset[a];
     return c;
 }
 
