@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace lattice {
 
 typedef float Floats4 __attribute__((vector_size(16)));
@@ -23,7 +27,7 @@ constexpr Floats4 splat(float v) { return Floats4{v, v, v, v}; }
 // where the compiler would otherwise convert lane by lane.
 inline Doubles2 widen_pair(Floats4 v) {
 #ifdef __SSE2__
-    return __builtin_ia32_cvtps2pd(v);
+    return _mm_cvtps_pd(v);
 #else
     return Doubles2{v[0], v[1]};
 #endif
@@ -31,9 +35,20 @@ inline Doubles2 widen_pair(Floats4 v) {
 
 inline Floats4 narrow_pair(Doubles2 d) {
 #ifdef __SSE2__
-    return __builtin_ia32_cvtpd2ps(d);
+    return _mm_cvtpd_ps(d);
 #else
     return Floats4{static_cast<float>(d[0]), static_cast<float>(d[1]), 0.0f, 0.0f};
+#endif
+}
+
+// Each lane of c truncated toward zero where in_range is all ones (the
+// magnitude below 2^31), 0 elsewhere. On x86-64 the conversion does not wait
+// for the mask: out of range it gives 0x80000000, which the mask clears.
+inline Ints4 truncate_in_range(Floats4 c, Ints4 in_range) {
+#ifdef __SSE2__
+    return __builtin_bit_cast(Ints4, _mm_cvttps_epi32(c)) & in_range;
+#else
+    return __builtin_convertvector(in_range ? c : 0.0f, Ints4);
 #endif
 }
 
