@@ -7,7 +7,7 @@ namespace lattice {
 const LaneConstants kLane = {
     Ints4{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, splat(1.0f), splat(0x1p31f), splat(6.0f), splat(15.0f),
     splat(10.0f),
-    Floats4{1.0f, 1.0f, 0.0f, 0.0f}, Ints4{0, -1, 0, 0},
+    Ints4{0, -1, 0, 0},
 };
 
 }  // namespace lattice

@@ -22,7 +22,7 @@ typedef double Doubles2 __attribute__((vector_size(16)));
 
 constexpr Floats4 splat(float v) { return Floats4{v, v, v, v}; }
 
-// Lanes 0 and 1 of v, widened to double, and two doubles rounded to single
+// Lanes 0 and 1 of v, converted to double, and two doubles rounded to single
 // into lanes 0 and 1, lanes 2 and 3 zero: one instruction each on x86-64,
 // where the compiler would otherwise convert lane by lane.
 inline Doubles2 widen_pair(Floats4 v) {
@@ -30,6 +30,14 @@ inline Doubles2 widen_pair(Floats4 v) {
     return _mm_cvtps_pd(v);
 #else
     return Doubles2{v[0], v[1]};
+#endif
+}
+
+inline Doubles2 widen_pair(Ints4 v) {
+#ifdef __SSE2__
+    return _mm_cvtepi32_pd(__builtin_bit_cast(__m128i, v));
+#else
+    return Doubles2{static_cast<double>(v[0]), static_cast<double>(v[1])};
 #endif
 }
 
@@ -61,7 +69,6 @@ struct LaneConstants {
     Floats4 one;
     Floats4 two_to_31;
     Floats4 fade6, fade15, fade10;
-    Floats4 low_ones;  // 1 in lanes 0 and 1, 0 in lanes 2 and 3
     Ints4 lane1_bits;  // all ones in lane 1, zeros elsewhere
 };
 extern const LaneConstants kLane;

@@ -53,13 +53,14 @@ struct SimplexShape<4> {
 };
 
 // The simplex that holds a point: its cell, wrapped to eight bits, the
-// point's offsets from corner 0, and the rank of each axis in the walk from
-// corner 0 (all zeros) to corner N (all ones): corner m has a one on each
-// axis of rank at least N - m, so the axis of rank N - 1 is stepped first.
+// point's offsets from corner 0, lane a for axis a (the lanes past N are not
+// offsets), and the rank of each axis in the walk from corner 0 (all zeros)
+// to corner N (all ones): corner m has a one on each axis of rank at least
+// N - m, so the axis of rank N - 1 is stepped first.
 template <int N>
 struct SimplexCell {
     int cell[N];
-    float offset[N];
+    Floats4 offset;
     int rank[N];
 };
 
@@ -78,19 +79,25 @@ inline SimplexCell<N> locate_simplex(const float (&p)[N]) {
 
     // Summed in double, where a sum of four 32-bit cells is exact, so that
     // cells near the 32-bit limits do not overflow; the cells are widened in
-    // the vector unit, as the unskew needs them.
-    const Doubles4 cells = __builtin_convertvector(cell, Doubles4);
-    double cell_sum = cells[0];
-    for (int a = 1; a < N; ++a) cell_sum = cell_sum + cells[a];
-    const float t = cell_sum * S::unskew;
-    const Floats4 origin = __builtin_convertvector(cell, Floats4) - t;
+    // the vector unit, as the unskew needs them. Two cells are summed in both
+    // lanes of a pair, which then needs no broadcast.
+    Floats4 unskew;
+    if constexpr (N == 2) {
+        const Doubles2 cells = widen_pair(cell);
+        const Doubles2 sum = cells + __builtin_shufflevector(cells, cells, 1, 0);
+        unskew = narrow_pair(sum * Doubles2{S::unskew, S::unskew});
+    } else {
+        const Doubles4 cells = __builtin_convertvector(cell, Doubles4);
+        double cell_sum = cells[0];
+        for (int a = 1; a < N; ++a) cell_sum = cell_sum + cells[a];
+        unskew = splat(static_cast<float>(cell_sum * S::unskew));
+    }
+    const Floats4 origin = __builtin_convertvector(cell, Floats4) - unskew;
     const Floats4 offset = point - origin;
 
     SimplexCell<N> s;
-    for (int a = 0; a < N; ++a) {
-        s.offset[a] = offset[a];
-        s.cell[a] = cell[a] & 255;
-    }
+    s.offset = offset;
+    for (int a = 0; a < N; ++a) s.cell[a] = cell[a] & 255;
     return s;
 }
 
@@ -150,10 +157,9 @@ inline SimplexCorners<N> simplex_corners(const SimplexCell<N>& s);
 // additions. Corner 0 adds no term.
 template <>
 inline SimplexCorners<2> simplex_corners<2, 0>(const SimplexCell<2>& s) {
-    const Floats4 o = {s.offset[0], s.offset[1], s.offset[0], s.offset[1]};
-    const Floats4 stepped_unstepped = o - kLane.low_ones;
-    const Doubles2 stepped = widen_pair(stepped_unstepped);
-    const Doubles2 unstepped = widen_pair(__builtin_shufflevector(stepped_unstepped, stepped_unstepped, 2, 3, 2, 3));
+    const Floats4 o = s.offset;
+    const Doubles2 stepped = widen_pair(o - kLane.one);
+    const Doubles2 unstepped = widen_pair(o);
     const Doubles2 term1 = {SimplexShape<2>::terms[0][1], SimplexShape<2>::terms[0][1]};
     const Doubles2 term2 = {SimplexShape<2>::terms[0][2], SimplexShape<2>::terms[0][2]};
     const Floats4 last = narrow_pair(stepped + term2);
