@@ -70,6 +70,10 @@ struct LaneConstants {
     Floats4 two_to_31;
     Floats4 fade6, fade15, fade10;
     Ints4 lane1_bits;  // all ones in lane 1, zeros elsewhere
+    // The 2-D simplex lattice's unskew factor and last-corner term, in both
+    // lanes of a pair, and its falloff start.
+    Doubles2 unskew2, last_term2;
+    Floats4 falloff_start2;
 };
 extern const LaneConstants kLane;
 

@@ -85,7 +85,7 @@ inline SimplexCell<N> locate_simplex(const float (&p)[N]) {
     if constexpr (N == 2) {
         const Doubles2 cells = widen_pair(cell);
         const Doubles2 sum = cells + __builtin_shufflevector(cells, cells, 1, 0);
-        unskew = narrow_pair(sum * Doubles2{S::unskew, S::unskew});
+        unskew = narrow_pair(sum * kLane.unskew2);
     } else {
         const Doubles4 cells = __builtin_convertvector(cell, Doubles4);
         double cell_sum = cells[0];
@@ -160,8 +160,9 @@ inline SimplexCorners<2> simplex_corners<2, 0>(const SimplexCell<2>& s) {
     const Floats4 o = s.offset;
     const Doubles2 stepped = widen_pair(o - kLane.one);
     const Doubles2 unstepped = widen_pair(o);
-    const Doubles2 term1 = {SimplexShape<2>::terms[0][1], SimplexShape<2>::terms[0][1]};
-    const Doubles2 term2 = {SimplexShape<2>::terms[0][2], SimplexShape<2>::terms[0][2]};
+    // The middle corner's term is the unskew factor.
+    static_assert(SimplexShape<2>::terms[0][1] == SimplexShape<2>::unskew);
+    const Doubles2 term1 = kLane.unskew2, term2 = kLane.last_term2;
     const Floats4 last = narrow_pair(stepped + term2);
     const Ints4 x_first = splat(s.offset[1]) < splat(s.offset[0]);
     const Ints4 steps = x_first ^ kLane.lane1_bits;
@@ -170,7 +171,7 @@ inline SimplexCorners<2> simplex_corners<2, 0>(const SimplexCell<2>& s) {
     SimplexCorners<2> c;
     c.offset[0] = __builtin_shufflevector(first_middle, last, 0, 1, 4, 4);
     c.offset[1] = __builtin_shufflevector(first_middle, last, 2, 3, 5, 5);
-    c.falloff = splat(SimplexShape<2>::falloff_start);
+    c.falloff = kLane.falloff_start2;
     for (int a = 0; a < 2; ++a) c.falloff = c.falloff - c.offset[a] * c.offset[a];
     return c;
 }

@@ -166,6 +166,14 @@ inline AxisSums axis_sums(const Floats4 (&falloff)[3], const Floats4 (&gradient)
 template <int D>
 inline constexpr float kScale = D == 2 ? 40.0f : 28.0f;
 
+// The derivative factor and the output scales as uniform vectors, defined in
+// rotating.cpp out of the compiler's sight (see lattice::LaneConstants).
+struct DerivativeLanes {
+    Floats4 factor;    // -8
+    Floats4 scale[2];  // kScale<2>, kScale<3>
+};
+extern const DerivativeLanes kDerivativeLanes;
+
 // The noise at p, and its derivatives through out when every output is
 // non-null. The corners are evaluated in lanes (see lattice/simplex_cell.h).
 // A corner beyond the falloff radius has every quantity zero, its offset
@@ -175,7 +183,7 @@ inline constexpr float kScale = D == 2 ? 40.0f : 28.0f;
 // from point to point. Its hash stays in range whatever the inputs, so
 // computing its gradient is harmless.
 template <int D>
-[[gnu::always_inline]] inline float srdnoise(const float (&p)[D], float angle, float scale, float* const (&out)[D]) {
+[[gnu::always_inline]] inline float srdnoise(const float (&p)[D], float angle, float* const (&out)[D]) {
     const Rotation r = sine_cosine(angle);
     lattice::SimplexCell<D> s = lattice::locate_simplex(p);
     lattice::walk_ranks(s);
@@ -188,7 +196,7 @@ template <int D>
     const Floats4 t2 = t * t;
     const Floats4 t4 = t2 * t2;
     const Floats4 g_dot_d = dot(g, c.offset);
-    const float n = scale * corner_sum<D>(lattice::select(beyond, Floats4{}, g_dot_d * t4));
+    const float n = kScale<D> * corner_sum<D>(lattice::select(beyond, Floats4{}, g_dot_d * t4));
 
     bool wanted = true;
     for (float* o : out) wanted = wanted && o;
@@ -203,7 +211,7 @@ template <int D>
             gradient_terms[a] = lattice::select(beyond, Floats4{}, t4 * g[a]);
         }
         const AxisSums sums = axis_sums(falloff_terms, gradient_terms);
-        const Floats4 d = (sums.gradient + sums.falloff * -8.0f) * scale;
+        const Floats4 d = (sums.gradient + sums.falloff * kDerivativeLanes.factor) * kDerivativeLanes.scale[D - 2];
         for (int a = 0; a < D; ++a) *out[a] = d[a];
     }
     return n;
@@ -212,11 +220,11 @@ template <int D>
 }  // namespace detail
 
 inline float srdnoise2(float x, float y, float angle, float* dx, float* dy) {
-    return detail::srdnoise<2>({x, y}, angle, detail::kScale<2>, {dx, dy});
+    return detail::srdnoise<2>({x, y}, angle, {dx, dy});
 }
 
 inline float srdnoise3(float x, float y, float z, float angle, float* dx, float* dy, float* dz) {
-    return detail::srdnoise<3>({x, y, z}, angle, detail::kScale<3>, {dx, dy, dz});
+    return detail::srdnoise<3>({x, y, z}, angle, {dx, dy, dz});
 }
 
 }  // namespace rotating
