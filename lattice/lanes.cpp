@@ -13,6 +13,7 @@ const LaneConstants kLane = {
     Doubles2{SimplexShape<2>::unskew, SimplexShape<2>::unskew},
     Doubles2{SimplexShape<2>::terms[0][2], SimplexShape<2>::terms[0][2]},
     splat(SimplexShape<2>::falloff_start),
+    splat(-8.0f), splat(40.0f), splat(28.0f),
 };
 
 }  // namespace lattice

@@ -74,6 +74,8 @@ struct LaneConstants {
     // lanes of a pair, and its falloff start.
     Doubles2 unskew2, last_term2;
     Floats4 falloff_start2;
+    // The rotating noise's derivative factor and output scales.
+    Floats4 minus_eight, forty, twenty_eight;
 };
 extern const LaneConstants kLane;
 

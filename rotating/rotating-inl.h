@@ -3,6 +3,7 @@
 // Included by rotating/rotating.h only.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 
 #include "lattice/lanes.h"
@@ -107,7 +108,12 @@ inline void rotated_gradients(Ints4 hash, Rotation r, Floats4 (&g)[2]) {
     const Floats4 row2 = __builtin_shufflevector(row[2], row[2], 0, 1, -1, -1);
     const Floats4 x = __builtin_shufflevector(rows01, row2, 0, 2, 4, 4);
     const Floats4 y = __builtin_shufflevector(rows01, row2, 1, 3, 5, 5);
-    turn2(x, y, splat(r.sin), splat(r.cos), g[0], g[1]);
+    // The sine and cosine as one pair of lanes, each broadcast from it.
+    static_assert(sizeof(Rotation) == sizeof(Floats2) && offsetof(Rotation, cos) == sizeof(float),
+                  "the sine and then the cosine, packed");
+    Floats2 sc;
+    std::memcpy(&sc, &r, sizeof sc);
+    turn2(x, y, __builtin_shufflevector(sc, sc, 0, 0, 0, 0), __builtin_shufflevector(sc, sc, 1, 1, 1, 1), g[0], g[1]);
 }
 
 inline void rotated_gradients(Ints4 hash, Rotation r, Floats4 (&g)[3]) {
@@ -166,13 +172,12 @@ inline AxisSums axis_sums(const Floats4 (&falloff)[3], const Floats4 (&gradient)
 template <int D>
 inline constexpr float kScale = D == 2 ? 40.0f : 28.0f;
 
-// The derivative factor and the output scales as uniform vectors, defined in
-// rotating.cpp out of the compiler's sight (see lattice::LaneConstants).
-struct DerivativeLanes {
-    Floats4 factor;    // -8
-    Floats4 scale[2];  // kScale<2>, kScale<3>
-};
-extern const DerivativeLanes kDerivativeLanes;
+// The output scales and the derivative factor, as lanes read from memory.
+static_assert(kScale<2> == 40.0f && kScale<3> == 28.0f, "the scales of lattice::kLane");
+template <int D>
+inline const Floats4& scale_lanes() {
+    return D == 2 ? lattice::kLane.forty : lattice::kLane.twenty_eight;
+}
 
 // The noise at p, and its derivatives through out when every output is
 // non-null. The corners are evaluated in lanes (see lattice/simplex_cell.h).
@@ -211,7 +216,7 @@ template <int D>
             gradient_terms[a] = lattice::select(beyond, Floats4{}, t4 * g[a]);
         }
         const AxisSums sums = axis_sums(falloff_terms, gradient_terms);
-        const Floats4 d = (sums.gradient + sums.falloff * kDerivativeLanes.factor) * kDerivativeLanes.scale[D - 2];
+        const Floats4 d = (sums.gradient + sums.falloff * lattice::kLane.minus_eight) * scale_lanes<D>();
         for (int a = 0; a < D; ++a) *out[a] = d[a];
     }
     return n;

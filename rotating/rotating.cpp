@@ -3,12 +3,6 @@
 
 namespace rotating {
 
-namespace detail {
-
-const DerivativeLanes kDerivativeLanes = {lattice::splat(-8.0f), {lattice::splat(kScale<2>), lattice::splat(kScale<3>)}};
-
-}  // namespace detail
-
 void gradrot2(int hash, float sin_angle, float cos_angle, float* gx, float* gy) {
     const float* g = detail::grad2[hash & 7];
     detail::turn2(g[0], g[1], sin_angle, cos_angle, *gx, *gy);
