@@ -151,10 +151,12 @@ struct SimplexCorners {
 template <int N, int G>
 inline SimplexCorners<N> simplex_corners(const SimplexCell<N>& s);
 
-// Corner 1 steps x when x0 > y0 and y otherwise, corner 2 steps both. Both
-// candidates of corner 1 are formed, in lanes 0 (x) and 1 (y), and chosen
-// between afterwards, so that the comparison is not in the way of the double
-// additions. Corner 0 adds no term.
+// In two dimensions corner 1 steps x when x0 > y0 and y otherwise, as
+// walk_ranks has it, and corner 2 steps both. Each axis's offset of corner 1
+// is formed both stepped and not, by the arithmetic of that walk, and the
+// walk's one is chosen afterwards, so that the comparison is not in the way
+// of the double additions. Only corners 1 and 2 add a term, two lanes in
+// double each.
 template <>
 inline SimplexCorners<2> simplex_corners<2, 0>(const SimplexCell<2>& s) {
     const Floats4 o = s.offset;

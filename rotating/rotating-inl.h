@@ -59,8 +59,8 @@ using lattice::Floats4;
 using lattice::Ints4;
 using lattice::splat;
 
-// The tables with every row padded to four singles, so that one aligned load
-// fetches a row.
+// The 3-D tables with every row padded to four singles, so that one aligned
+// load fetches a row. A 2-D row of two singles is fetched as it is.
 template <int Rows>
 struct alignas(16) PaddedRows {
     float row[Rows][4];
@@ -73,7 +73,6 @@ constexpr PaddedRows<Rows> padded(const float (&table)[Rows][Columns]) {
     }
     return p;
 }
-inline constexpr PaddedRows<8> kGrad2 = padded(grad2);
 inline constexpr PaddedRows<16> kGrad3u = padded(grad3u);
 inline constexpr PaddedRows<16> kGrad3v = padded(grad3v);
 
