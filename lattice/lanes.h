@@ -1,7 +1,8 @@
-// Four singles, or four 32-bit integers, worked on lane by lane. Each lane
-// performs exactly the single-precision operations scalar code would, so a
-// noise that evaluates four lattice corners at once rounds as it would one at
-// a time; the compiler maps the lanes onto the processor's vector registers.
+// Four singles, or four 32-bit integers, or two doubles, worked on lane by
+// lane. Each lane performs exactly the operations scalar code would, in the
+// same precision, so a noise that evaluates four lattice corners at once
+// rounds as it would one at a time; the compiler maps the lanes onto the
+// processor's vector registers.
 #pragma once
 
 #include <cstdint>
