@@ -11,7 +11,7 @@ const LaneConstants kLane = {
     splat(10.0f),
     Ints4{0, -1, 0, 0},
     Doubles2{SimplexShape<2>::unskew, SimplexShape<2>::unskew},
-    Doubles2{SimplexShape<2>::terms[0][2], SimplexShape<2>::terms[0][2]},
+    Doubles2{SimplexShape<2>::last_term, SimplexShape<2>::last_term},
     splat(SimplexShape<2>::falloff_start),
     splat(-8.0f), splat(40.0f), splat(28.0f),
 };

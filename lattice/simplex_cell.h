@@ -31,8 +31,9 @@ template <>
 struct SimplexShape<2> {
     static constexpr double skew = 0.366025403;
     static constexpr double unskew = 0.211324865;
+    static constexpr double last_term = 0.42264973;
     static constexpr float falloff_start = 0.5f;
-    static constexpr Doubles4 terms[1] = {{-0.0, 0.211324865, 0.42264973, 0.0}};
+    static constexpr Doubles4 terms[1] = {{-0.0, unskew, last_term, 0.0}};
 };
 
 template <>
@@ -163,7 +164,6 @@ inline SimplexCorners<2> simplex_corners<2, 0>(const SimplexCell<2>& s) {
     const Doubles2 stepped = widen_pair(o - kLane.one);
     const Doubles2 unstepped = widen_pair(o);
     // The middle corner's term is the unskew factor.
-    static_assert(SimplexShape<2>::terms[0][1] == SimplexShape<2>::unskew);
     const Doubles2 term1 = kLane.unskew2, term2 = kLane.last_term2;
     const Floats4 last = narrow_pair(stepped + term2);
     const Ints4 x_first = splat(s.offset[1]) < splat(s.offset[0]);
