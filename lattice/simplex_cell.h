@@ -141,6 +141,17 @@ inline Ints4 simplex_corner_hashes(const SimplexCell<N>& s) {
     return hash;
 }
 
+// In two dimensions both hashes corner 1 may have are looked up, from the
+// cell alone, and the walk's one is chosen afterwards, so that the lookups do
+// not wait for the comparison of the offsets.
+template <>
+inline Ints4 simplex_corner_hashes<2, 0>(const SimplexCell<2>& s) {
+    const unsigned i = static_cast<unsigned>(s.cell[0]), j = static_cast<unsigned>(s.cell[1]);
+    const unsigned low = perm[j], high = perm[j + 1];
+    const int x_first = perm[i + 1 + low], y_first = perm[i + high];
+    return Ints4{perm[i + low], s.rank[0] ? x_first : y_first, perm[i + 1 + high], 0};
+}
+
 // The offsets of the corners of group G, per axis, and their falloffs
 // R - d0^2 - d1^2 ..., subtracted from left to right.
 template <int N>
