@@ -317,38 +317,65 @@ inline void all_fractions(const Words& seed, Doubles (&f)[kMaxPoints][3]) {
 }
 #endif
 
-// Every point of a group's cubes, offered to the least.
+// Every point of a group's cubes, offered to the least. A point's offset on
+// an axis is (corner + fraction) - position; where the corner is nearer
+// zero than 2^20 the sum is exact (the fraction has 33 bits below the
+// point), and where the position is 0 or at least 1 in magnitude so is
+// corner - position (a multiple of the position's last place, at most 2 in
+// magnitude), so fraction + (corner - position) rounds the same exact value
+// once and gives the same bits with one operation less per point.
+template <bool kExactDifference>
 [[gnu::always_inline]] inline void add_group(Search& s, int group) {
     const GroupTable& t = s.groups[group];
     Doubles corner[3];
     for (int a = 0; a < 3; ++a) corner[a] = s.cube[a] + load<Doubles>(t.offset[a]);
+    Doubles difference[3];
+    if (kExactDifference) {
+        for (int a = 0; a < 3; ++a) difference[a] = corner[a] - s.scaled[a];
+    }
     const Words seed = (s.seed + load<Words>(t.seed_step)) & 0xffffffffu;
     const Doubles count = (Doubles)(load<Masks>(t.holds) & (Masks)counts_of(seed));
     Doubles f[kMaxPoints][3];
     all_fractions(seed, f);
 #pragma GCC unroll 5
     for (int m = 0; m < kMaxPoints; ++m) {
-        const Doubles x = (corner[0] + f[m][0]) - s.scaled[0];
-        const Doubles y = (corner[1] + f[m][1]) - s.scaled[1];
-        const Doubles z = (corner[2] + f[m][2]) - s.scaled[2];
-        const Doubles d2 = (x * x + y * y) + z * z;
+        Doubles d[3];
+        for (int a = 0; a < 3; ++a) d[a] = kExactDifference ? f[m][a] + difference[a] : (corner[a] + f[m][a]) - s.scaled[a];
+        const Doubles d2 = (d[0] * d[0] + d[1] * d[1]) + d[2] * d[2];
         s.d2[group][m] = d2;
         s.least.add(Doubles{} + m < count ? marked(d2, load<Words>(t.name[m])) : Doubles{} + __builtin_inf());
     }
 }
 
-// The point a marked squared distance names, with its unmarked one.
+// The point a marked squared distance names, with its unmarked squared
+// distance and its identifier.
 inline PairFound found_by(const Search& s, int octant, std::uint64_t marked_bits) {
     const int name = static_cast<int>(marked_bits & kNameBits);
     const int place = kNameTables.place[name], m = kNameTables.index[name];
+    const GroupTable& t = s.groups[place / kLanes];
     PairFound f;
     f.d2 = s.d2[place / kLanes][m][place % kLanes];
+    f.id = after(kPointJumps[m].id, static_cast<std::uint32_t>(s.seed[0] + t.seed_step[place % kLanes]));
     for (int a = 0; a < 3; ++a) f.point.offset[a] = kNameTables.offset[octant][place][a];
     f.point.index = m;
     return f;
 }
 
-bool search_pair(const Placed& p, PairFound found[2]) {
+// Bit k set where lane k holds true.
+inline unsigned lanes_of(const Masks& m) {
+#if defined(__AVX2__)
+    return static_cast<unsigned>(_mm256_movemask_pd((Reals)m));
+#elif defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_pd((Reals)m));
+#else
+    unsigned bits = 0;
+    for (int lane = 0; lane < kLanes; ++lane) bits |= unsigned(m[lane] != 0) << lane;
+    return bits;
+#endif
+}
+
+template <bool kExactDifference>
+bool search_pair_in(const Placed& p, PairFound found[2]) {
     // Per axis, the squared distances to the lower and the upper face, and
     // the far one of the two.
     double term[3][2], far[3];
@@ -368,7 +395,7 @@ bool search_pair(const Placed& p, PairFound found[2]) {
                                  static_cast<std::uint32_t>(p.cube[2]));
     s.groups = kOctantTables.group[octant];
 
-    for (int g = 0; g < kBlockGroups; ++g) add_group(s, g);
+    for (int g = 0; g < kBlockGroups; ++g) add_group<kExactDifference>(s, g);
 
     // No unmarked distance of the block's two least exceeds the top of the
     // second's eight-bit span. A cube across a far face lies at least that
@@ -382,25 +409,45 @@ bool search_pair(const Placed& p, PairFound found[2]) {
     if (across) {
         for (int a = 0; a < 3; ++a) {
             if (across >> a & 1) {
-                for (int g = 0; g < kSlabGroups; ++g) add_group(s, kFirstSlabGroup + a * kSlabGroups + g);
+                for (int g = 0; g < kSlabGroups; ++g) add_group<kExactDifference>(s, kFirstSlabGroup + a * kSlabGroups + g);
             }
         }
         if (across_two) {
-            for (int g = kFirstAcrossTwoGroup; g < kGroups; ++g) add_group(s, g);
+            for (int g = kFirstAcrossTwoGroup; g < kGroups; ++g) add_group<kExactDifference>(s, g);
         }
         two = least_two(s.least);
     }
 
+    // Exactly two candidates, first and second, lie below the end of the
+    // second's span, and the first's span is not the second's. Each lane's
+    // three least are in order, so the lanes below the end nest.
     const std::uint64_t first = bits_of(two.first), second = bits_of(two.second);
-    if ((first & ~kNameBits) == (second & ~kNameBits)) return false;
     const Doubles limit = Doubles{} + from_bits((second | kNameBits) + 1);
-    const Masks below = (s.least.first < limit) + (s.least.second < limit) + (s.least.third < limit);
-    std::int64_t count = 0;
-    for (int lane = 0; lane < kLanes; ++lane) count -= below[lane];
-    if (count != 2) return false;
+    const unsigned below = lanes_of(s.least.first < limit) | lanes_of(s.least.second < limit) << kLanes |
+                           lanes_of(s.least.third < limit) << 2 * kLanes;
+    const unsigned all_but_one = below & (below - 1);
+    if ((((first ^ second) & ~kNameBits) == 0) | (all_but_one == 0) | ((all_but_one & (all_but_one - 1)) != 0)) {
+        return false;
+    }
     found[0] = found_by(s, octant, first);
     found[1] = found_by(s, octant, second);
     return true;
+}
+
+// Whether corner - position is exact on every axis for every cube of the
+// search: the position 0 or at least 1 in magnitude, and far enough inside
+// 2^20 that every corner is.
+inline bool differences_exact(const Placed& p) {
+    bool exact = true;
+    for (int a = 0; a < 3; ++a) {
+        const double magnitude = p.scaled[a] < 0 ? -p.scaled[a] : p.scaled[a];
+        exact &= ((magnitude >= 1.0) & (magnitude < 1048572.0)) | (magnitude == 0.0);
+    }
+    return exact;
+}
+
+bool search_pair(const Placed& p, PairFound found[2]) {
+    return differences_exact(p) ? search_pair_in<true>(p, found) : search_pair_in<false>(p, found);
 }
 
 }  // namespace

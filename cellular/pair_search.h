@@ -23,9 +23,11 @@ struct PointRef {
     int index;
 };
 
-// A point a pair search found, with its squared distance in scaled space.
+// A point a pair search found, with its squared distance in scaled space and
+// its identifier.
 struct PairFound {
     double d2;
+    std::uint32_t id;
     PointRef point;
 };
 

@@ -230,13 +230,12 @@ void nearest_two_by(PairSearch search, const double position[3], double distance
         return;
     }
     for (int k = 0; k < 2; ++k) {
-        const PointRef& p = found[k].point;
-        const int cube[3] = {at.cube[0] + p.offset[0], at.cube[1] + p.offset[1], at.cube[2] + p.offset[2]};
-        const std::uint32_t seed = seed_of(cube);
         distances[k] = std::sqrt(found[k].d2) * kInverseScale;
-        point_ids[k] = after(kPointJumps[p.index].id, seed);
+        point_ids[k] = found[k].id;
         if (offsets) {
-            const Candidate c = point_of(cube, seed, p.index, at.scaled);
+            const PointRef& p = found[k].point;
+            const int cube[3] = {at.cube[0] + p.offset[0], at.cube[1] + p.offset[1], at.cube[2] + p.offset[2]};
+            const Candidate c = point_of(cube, seed_of(cube), p.index, at.scaled);
             for (int a = 0; a < 3; ++a) offsets[k][a] = c.offset[a] * kInverseScale;
         }
     }
