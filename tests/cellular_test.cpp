@@ -356,6 +356,41 @@ TEST(Worley, EveryPairSearchFindsWhatABruteForceScanFinds) {
     }
 }
 
+// Scaled coordinates on both sides of where the pair searches measure an
+// offset as fraction + (corner - position) rather than (corner + fraction) -
+// position: magnitudes about 0 and 1, where corner - position stops being
+// exact below 1, and about 2^20, where corner + fraction stops being exact.
+TEST(Worley, PairSearchesKeepTheBitsAtTheEdgesOfTheirOffsetShortcut) {
+    const double kEdges[] = {0.0, 1.0, -1.0, 1048572.0, -1048573.0, 1048576.0, -1048577.0};
+    const double kNearZero[] = {0.0, -0.0, 1e-300, -1e-300, 4.9e-324};
+    testing_support::Samples samples(7);
+    std::vector<std::array<double, 3>> list;
+    for (const double edge : kEdges) {
+        for (int i = 0; i < 120; ++i) {
+            std::array<double, 3> p = {samples.coordinate(), samples.coordinate(), samples.coordinate()};
+            const double unit = static_cast<double>(samples.next_bits() >> 11) * 0x1p-53;
+            p[i % 3] = (edge + (2.0 * unit - 1.0)) * kInverseScale;
+            list.push_back(p);
+        }
+    }
+    for (const double tiny : kNearZero) {
+        for (int axis = 0; axis < 3; ++axis) {
+            std::array<double, 3> p = {samples.coordinate(), samples.coordinate(), samples.coordinate()};
+            p[axis] = tiny;
+            list.push_back(p);
+        }
+    }
+    for (const cellular::PairSearch search : pair_searches()) {
+        for (const auto& position : list) {
+            Result r;
+            r.n = 2;
+            cellular::nearest_two_by(search, position.data(), r.distances, r.offsets, r.ids);
+            expect_same(r, brute_force::nearest(position, 2), position);
+            if (HasFailure()) return;
+        }
+    }
+}
+
 // Positions whose nearest two include a point in a cube across two far faces
 // of the central cube (two axes on which the position is nearer the other
 // side): found by a scan of random positions, about one in 60000.
