@@ -105,6 +105,15 @@ inline Doubles greater(const Doubles& a, const Doubles& b) {
 #endif
 }
 
+// Every lane v. (Adding v to zeros would make -0.0 +0.0, and costs an
+// addition.)
+template <class V, class T>
+inline V splat(T v) {
+    V lanes;
+    for (int lane = 0; lane < kLanes; ++lane) lanes[lane] = v;
+    return lanes;
+}
+
 inline std::uint64_t bits_of(double v) {
     std::uint64_t b;
     std::memcpy(&b, &v, sizeof b);
@@ -388,8 +397,8 @@ bool search_pair_in(const Placed& p, PairFound found[2]) {
         const int up = f >= 0.5;
         far[a] = term[a][1 - up];
         octant |= up << a;
-        s.scaled[a] = Doubles{} + p.scaled[a];
-        s.cube[a] = Doubles{} + double(p.cube[a]);
+        s.scaled[a] = splat<Doubles>(p.scaled[a]);
+        s.cube[a] = splat<Doubles>(double(p.cube[a]));
     }
     s.seed = Words{} + cube_seed(static_cast<std::uint32_t>(p.cube[0]), static_cast<std::uint32_t>(p.cube[1]),
                                  static_cast<std::uint32_t>(p.cube[2]));
@@ -446,8 +455,30 @@ inline bool differences_exact(const Placed& p) {
     return exact;
 }
 
-bool search_pair(const Placed& p, PairFound found[2]) {
+[[gnu::always_inline]] inline bool search_pair(const Placed& p, PairFound found[2]) {
     return differences_exact(p) ? search_pair_in<true>(p, found) : search_pair_in<false>(p, found);
+}
+
+inline void nearest_two_in_lanes(const double position[3], double distances[2], std::uint32_t point_ids[2]) {
+    Placed at;
+    bool inside = true;
+    for (int a = 0; a < 3; ++a) {
+        at.scaled[a] = position[a] * kScale;
+        inside &= (at.scaled[a] < kScaledLimit) & (at.scaled[a] > -kScaledLimit);
+    }
+    PairFound found[2];
+    if (inside) {
+        for (int a = 0; a < 3; ++a) at.cube[a] = cube_of(at.scaled[a]);
+        inside = search_pair(at, found);
+    }
+    if (!inside) {
+        nearest_two_in_order(position, distances, point_ids);
+        return;
+    }
+    for (int k = 0; k < 2; ++k) {
+        distances[k] = __builtin_sqrt(found[k].d2) * kInverseScale;
+        point_ids[k] = found[k].id;
+    }
 }
 
 }  // namespace

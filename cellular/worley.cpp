@@ -126,9 +126,8 @@ bool has_nan(const double position[3]) {
     return std::isnan(position[0]) || std::isnan(position[1]) || std::isnan(position[2]);
 }
 
-// A scaled coordinate's cube: truncation toward zero, minus one below zero,
-// so 0.0 and -0.0 fall in cube 0 and -1.0 in cube -2 with fraction 1.0.
-// Outside the 32-bit range no cube exists; the axis is placed at 0.0.
+// Each scaled coordinate in its cube. Outside the 32-bit range no cube
+// exists; the axis is placed at 0.0.
 Placed place(const double position[3]) {
     Placed at;
     for (int a = 0; a < 3; ++a) {
@@ -138,8 +137,7 @@ Placed place(const double position[3]) {
             at.scaled[a] = 0.0;
             continue;
         }
-        const int t = static_cast<int>(scaled);
-        at.cube[a] = scaled < 0 ? t - 1 : t;
+        at.cube[a] = cube_of(scaled);
         at.scaled[a] = scaled;
     }
     return at;
@@ -258,8 +256,36 @@ void Worley(const double position[3], int nearest_count, double* distances, doub
     search_in_order(place(position), nearest);
 }
 
+void nearest_two_in_order(const double position[3], double distances[2], std::uint32_t point_ids[2]) {
+    CallerNearest nearest{2, {distances, nullptr, point_ids}};
+    if (has_nan(position)) {
+        nearest.out.fill_nan(2);
+        return;
+    }
+    search_in_order(place(position), nearest);
+}
+
+namespace {
+
+// The processor's nearest_two, chosen on the first call: until then the
+// pointer holds the chooser, constant initialised, so that loading the
+// plug-in runs nothing; threads that choose at once store the same answer.
+void choose_nearest_two(const double position[3], double distances[2], std::uint32_t point_ids[2]);
+std::atomic<NearestTwo> chosen_nearest_two{choose_nearest_two};
+
+void choose_nearest_two(const double position[3], double distances[2], std::uint32_t point_ids[2]) {
+    NearestTwo chosen = nearest_two_baseline;
+#if defined(__x86_64__)
+    if (pair_search() == pair_search_avx2) chosen = nearest_two_avx2;
+#endif
+    chosen_nearest_two.store(chosen, std::memory_order_relaxed);
+    chosen(position, distances, point_ids);
+}
+
+}  // namespace
+
 void nearest_two(const double position[3], double distances[2], std::uint32_t point_ids[2]) {
-    nearest_two_by(pair_search(), position, distances, nullptr, point_ids);
+    chosen_nearest_two.load(std::memory_order_relaxed)(position, distances, point_ids);
 }
 
 }  // namespace cellular
