@@ -274,12 +274,14 @@ inline V load(const T (&lanes)[kLanes]) {
     return v;
 }
 
-// The counts of the lanes' cubes, by the top eight bits of their seeds.
-inline Doubles counts_of(const Words& seed) {
+// The counts of the lanes' cubes, by the top eight bits of their seeds, as
+// integers: compared in the integer units, which leave the floating-point
+// adders to the distances.
+inline Masks counts_of(const Words& seed) {
 #if defined(__AVX2__)
-    return (Doubles)_mm256_cvtepi32_pd(_mm256_i64gather_epi32(Poisson_count, (Integers)(seed >> 24), 4));
+    return (Masks)_mm256_cvtepu32_epi64(_mm256_i64gather_epi32(Poisson_count, (Integers)(seed >> 24), 4));
 #else
-    Doubles counts;
+    Masks counts;
     for (int lane = 0; lane < kLanes; ++lane) counts[lane] = Poisson_count[seed[lane] >> 24];
     return counts;
 #endif
@@ -290,6 +292,7 @@ inline Doubles counts_of(const Words& seed) {
 struct Search {
     Doubles scaled[3];
     Doubles cube[3];
+    Doubles cube_less_scaled[3];
     Words seed;
     const GroupTable* groups;
     Least least;
@@ -329,10 +332,11 @@ inline void all_fractions(const Words& seed, Doubles (&f)[kMaxPoints][3]) {
 // Every point of a group's cubes, offered to the least. A point's offset on
 // an axis is (corner + fraction) - position; where the corner is nearer
 // zero than 2^20 the sum is exact (the fraction has 33 bits below the
-// point), and where the position is 0 or at least 1 in magnitude so is
-// corner - position (a multiple of the position's last place, at most 2 in
-// magnitude), so fraction + (corner - position) rounds the same exact value
-// once and gives the same bits with one operation less per point.
+// point), and where the position is 0 or at least 1 in magnitude so are
+// cube - position and corner - position = (cube - position) + offset
+// (multiples of the position's last place, at most 2 in magnitude), so
+// fraction + (corner - position) rounds the same exact value once and gives
+// the same bits with one operation less per point.
 template <bool kExactDifference>
 [[gnu::always_inline]] inline void add_group(Search& s, int group) {
     const GroupTable& t = s.groups[group];
@@ -340,10 +344,10 @@ template <bool kExactDifference>
     for (int a = 0; a < 3; ++a) corner[a] = s.cube[a] + load<Doubles>(t.offset[a]);
     Doubles difference[3];
     if (kExactDifference) {
-        for (int a = 0; a < 3; ++a) difference[a] = corner[a] - s.scaled[a];
+        for (int a = 0; a < 3; ++a) difference[a] = s.cube_less_scaled[a] + load<Doubles>(t.offset[a]);
     }
     const Words seed = (s.seed + load<Words>(t.seed_step)) & 0xffffffffu;
-    const Doubles count = (Doubles)(load<Masks>(t.holds) & (Masks)counts_of(seed));
+    const Masks count = load<Masks>(t.holds) & counts_of(seed);
     Doubles f[kMaxPoints][3];
     all_fractions(seed, f);
 #pragma GCC unroll 5
@@ -352,7 +356,7 @@ template <bool kExactDifference>
         for (int a = 0; a < 3; ++a) d[a] = kExactDifference ? f[m][a] + difference[a] : (corner[a] + f[m][a]) - s.scaled[a];
         const Doubles d2 = (d[0] * d[0] + d[1] * d[1]) + d[2] * d[2];
         s.d2[group][m] = d2;
-        s.least.add(Doubles{} + m < count ? marked(d2, load<Words>(t.name[m])) : Doubles{} + __builtin_inf());
+        s.least.add(count > m ? marked(d2, load<Words>(t.name[m])) : Doubles{} + __builtin_inf());
     }
 }
 
@@ -399,6 +403,7 @@ bool search_pair_in(const Placed& p, PairFound found[2]) {
         octant |= up << a;
         s.scaled[a] = splat<Doubles>(p.scaled[a]);
         s.cube[a] = splat<Doubles>(double(p.cube[a]));
+        s.cube_less_scaled[a] = s.cube[a] - s.scaled[a];
     }
     s.seed = Words{} + cube_seed(static_cast<std::uint32_t>(p.cube[0]), static_cast<std::uint32_t>(p.cube[1]),
                                  static_cast<std::uint32_t>(p.cube[2]));
