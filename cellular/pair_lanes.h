@@ -388,7 +388,7 @@ inline unsigned lanes_of(const Masks& m) {
 }
 
 template <bool kExactDifference>
-bool search_pair_in(const Placed& p, PairFound found[2]) {
+[[gnu::always_inline]] inline bool search_pair_in(const Placed& p, PairFound found[2]) {
     // Per axis, the squared distances to the lower and the upper face, and
     // the far one of the two.
     double term[3][2], far[3];
