@@ -464,26 +464,25 @@ inline bool differences_exact(const Placed& p) {
     return differences_exact(p) ? search_pair_in<true>(p, found) : search_pair_in<false>(p, found);
 }
 
-inline void nearest_two_in_lanes(const double position[3], double distances[2], std::uint32_t point_ids[2]) {
+inline TwoDistances nearest_two_in_lanes(double x, double y, double z, std::uint32_t point_ids[2]) {
     Placed at;
+    at.scaled[0] = x * kScale;
+    at.scaled[1] = y * kScale;
+    at.scaled[2] = z * kScale;
     bool inside = true;
-    for (int a = 0; a < 3; ++a) {
-        at.scaled[a] = position[a] * kScale;
-        inside &= (at.scaled[a] < kScaledLimit) & (at.scaled[a] > -kScaledLimit);
-    }
+    for (int a = 0; a < 3; ++a) inside &= (at.scaled[a] < kScaledLimit) & (at.scaled[a] > -kScaledLimit);
     PairFound found[2];
     if (inside) {
         for (int a = 0; a < 3; ++a) at.cube[a] = cube_of(at.scaled[a]);
         inside = search_pair(at, found);
     }
-    if (!inside) {
-        nearest_two_in_order(position, distances, point_ids);
-        return;
-    }
+    if (!inside) return nearest_two_in_order(x, y, z, point_ids);
+    TwoDistances two;
     for (int k = 0; k < 2; ++k) {
-        distances[k] = __builtin_sqrt(found[k].d2) * kInverseScale;
+        two.distance[k] = __builtin_sqrt(found[k].d2) * kInverseScale;
         point_ids[k] = found[k].id;
     }
+    return two;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "cellular/worley.h"
 #include "cellular/worley_lattice.h"
 
 namespace cellular {
@@ -48,14 +49,14 @@ PairSearch pair_search();
 // nearest_two made with one pair search, compiled with it: the position
 // placed, searched and finished in one call. Where the pair search gives up,
 // or a coordinate has no cube, it makes nearest_two_in_order.
-typedef void (*NearestTwo)(const double position[3], double distances[2], std::uint32_t point_ids[2]);
-void nearest_two_baseline(const double position[3], double distances[2], std::uint32_t point_ids[2]);
+typedef TwoDistances (*NearestTwo)(double x, double y, double z, std::uint32_t point_ids[2]);
+TwoDistances nearest_two_baseline(double x, double y, double z, std::uint32_t point_ids[2]);
 #if defined(__x86_64__)
-void nearest_two_avx2(const double position[3], double distances[2], std::uint32_t point_ids[2]);
+TwoDistances nearest_two_avx2(double x, double y, double z, std::uint32_t point_ids[2]);
 #endif
 
 // nearest_two by the one-cube-at-a-time search, for every position.
-void nearest_two_in_order(const double position[3], double distances[2], std::uint32_t point_ids[2]);
+TwoDistances nearest_two_in_order(double x, double y, double z, std::uint32_t point_ids[2]);
 
 // nearest_two, and Worley with nearest_count 2, made with the given pair
 // search; offsets may be null. For tests, which compare every search.

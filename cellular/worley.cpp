@@ -256,13 +256,16 @@ void Worley(const double position[3], int nearest_count, double* distances, doub
     search_in_order(place(position), nearest);
 }
 
-void nearest_two_in_order(const double position[3], double distances[2], std::uint32_t point_ids[2]) {
-    CallerNearest nearest{2, {distances, nullptr, point_ids}};
+TwoDistances nearest_two_in_order(double x, double y, double z, std::uint32_t point_ids[2]) {
+    const double position[3] = {x, y, z};
+    TwoDistances two;
+    CallerNearest nearest{2, {two.distance, nullptr, point_ids}};
     if (has_nan(position)) {
         nearest.out.fill_nan(2);
-        return;
+    } else {
+        search_in_order(place(position), nearest);
     }
-    search_in_order(place(position), nearest);
+    return two;
 }
 
 namespace {
@@ -270,22 +273,28 @@ namespace {
 // The processor's nearest_two, chosen on the first call: until then the
 // pointer holds the chooser, constant initialised, so that loading the
 // plug-in runs nothing; threads that choose at once store the same answer.
-void choose_nearest_two(const double position[3], double distances[2], std::uint32_t point_ids[2]);
+TwoDistances choose_nearest_two(double x, double y, double z, std::uint32_t point_ids[2]);
 std::atomic<NearestTwo> chosen_nearest_two{choose_nearest_two};
 
-void choose_nearest_two(const double position[3], double distances[2], std::uint32_t point_ids[2]) {
+TwoDistances choose_nearest_two(double x, double y, double z, std::uint32_t point_ids[2]) {
     NearestTwo chosen = nearest_two_baseline;
 #if defined(__x86_64__)
     if (pair_search() == pair_search_avx2) chosen = nearest_two_avx2;
 #endif
     chosen_nearest_two.store(chosen, std::memory_order_relaxed);
-    chosen(position, distances, point_ids);
+    return chosen(x, y, z, point_ids);
 }
 
 }  // namespace
 
+TwoDistances nearest_two(double x, double y, double z, std::uint32_t point_ids[2]) {
+    return chosen_nearest_two.load(std::memory_order_relaxed)(x, y, z, point_ids);
+}
+
 void nearest_two(const double position[3], double distances[2], std::uint32_t point_ids[2]) {
-    chosen_nearest_two.load(std::memory_order_relaxed)(position, distances, point_ids);
+    const TwoDistances two = nearest_two(position[0], position[1], position[2], point_ids);
+    distances[0] = two.distance[0];
+    distances[1] = two.distance[1];
 }
 
 }  // namespace cellular

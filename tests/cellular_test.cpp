@@ -321,6 +321,16 @@ std::vector<std::array<double, 3>> near_tie_positions() {
     return list;
 }
 
+// Every form of the entry points' search this processor runs, as for the
+// pair searches.
+std::vector<cellular::NearestTwo> nearest_twos() {
+    std::vector<cellular::NearestTwo> forms = {cellular::nearest_two_baseline};
+#if defined(__x86_64__)
+    if (cellular::pair_search() == cellular::pair_search_avx2) forms.push_back(cellular::nearest_two_avx2);
+#endif
+    return forms;
+}
+
 cellular::Placed placed(const std::array<double, 3>& position) {
     cellular::Placed at;
     for (int a = 0; a < 3; ++a) {
@@ -332,7 +342,8 @@ cellular::Placed placed(const std::array<double, 3>& position) {
 
 // Each pair search with the entry points' count of two, bit for bit against
 // the brute-force scan, with offsets and without, at every kind of position,
-// at ties and where two candidates differ in their last bits only.
+// at ties and where two candidates differ in their last bits only; and each
+// form of the entry points' own call.
 TEST(Worley, EveryPairSearchFindsWhatABruteForceScanFinds) {
     std::vector<std::array<double, 3>> list = positions();
     for (const auto& t : tie_positions()) list.push_back(t);
@@ -349,6 +360,18 @@ TEST(Worley, EveryPairSearchFindsWhatABruteForceScanFinds) {
             cellular::nearest_two_by(search, position.data(), distances, nullptr, ids);
             for (int k = 0; k < 2; ++k) {
                 EXPECT_EQ(bits(distances[k]), bits(want.distances[k])) << "entry " << k;
+                EXPECT_EQ(ids[k], want.ids[k]) << "entry " << k;
+            }
+            if (HasFailure()) return;
+        }
+    }
+    for (const cellular::NearestTwo nearest_two : nearest_twos()) {
+        for (const auto& position : list) {
+            const Result want = brute_force::nearest(position, 2);
+            std::uint32_t ids[2];
+            const cellular::TwoDistances two = nearest_two(position[0], position[1], position[2], ids);
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(bits(two.distance[k]), bits(want.distances[k])) << "entry " << k;
                 EXPECT_EQ(ids[k], want.ids[k]) << "entry " << k;
             }
             if (HasFailure()) return;
