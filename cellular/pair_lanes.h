@@ -245,9 +245,11 @@ constexpr OctantTables octant_tables() {
 }
 constexpr OctantTables kOctantTables = octant_tables();
 
-// Each name's place and index, and each place's cube offsets by octant.
+// Each name's place and index, where its squared distance is kept among
+// the search's measured ones, and each place's cube offsets by octant.
 struct NameTables {
     std::uint8_t place[kPlaces * kMaxPoints], index[kPlaces * kMaxPoints];
+    std::uint8_t measured[kPlaces * kMaxPoints];
     std::int8_t offset[8][kPlaces][3];
 };
 constexpr NameTables name_tables() {
@@ -255,6 +257,8 @@ constexpr NameTables name_tables() {
     for (int name = 0; name < kPlaces * kMaxPoints; ++name) {
         t.place[name] = static_cast<std::uint8_t>(name / kMaxPoints);
         t.index[name] = static_cast<std::uint8_t>(name % kMaxPoints);
+        const int place = name / kMaxPoints;
+        t.measured[name] = static_cast<std::uint8_t>(((place / kLanes) * kMaxPoints + name % kMaxPoints) * kLanes + place % kLanes);
     }
     for (int octant = 0; octant < 8; ++octant) {
         for (int place = 0; place < kPlaces; ++place) {
@@ -288,7 +292,7 @@ inline Masks counts_of(const Words& seed) {
 }
 
 // The position as every group sees it, and the unmarked squared distances
-// of every point measured, by group, round and lane.
+// of every point measured, by group and round (group * 5 + round), then lane.
 struct Search {
     Doubles scaled[3];
     Doubles cube[3];
@@ -296,7 +300,7 @@ struct Search {
     Words seed;
     const GroupTable* groups;
     Least least;
-    Doubles d2[kGroups][kMaxPoints];
+    Doubles d2[kGroups * kMaxPoints];
 };
 
 // The location fractions of every point of a group's cubes, by point and
@@ -355,7 +359,7 @@ template <bool kExactDifference>
         Doubles d[3];
         for (int a = 0; a < 3; ++a) d[a] = kExactDifference ? f[m][a] + difference[a] : (corner[a] + f[m][a]) - s.scaled[a];
         const Doubles d2 = (d[0] * d[0] + d[1] * d[1]) + d[2] * d[2];
-        s.d2[group][m] = d2;
+        s.d2[group * kMaxPoints + m] = d2;
         s.least.add(count > m ? marked(d2, load<Words>(t.name[m])) : Doubles{} + __builtin_inf());
     }
 }
@@ -367,7 +371,8 @@ inline PairFound found_by(const Search& s, int octant, std::uint64_t marked_bits
     const int place = kNameTables.place[name], m = kNameTables.index[name];
     const GroupTable& t = s.groups[place / kLanes];
     PairFound f;
-    f.d2 = s.d2[place / kLanes][m][place % kLanes];
+    const int measured = kNameTables.measured[name];
+    f.d2 = s.d2[measured / kLanes][measured % kLanes];
     f.id = after(kPointJumps[m].id, static_cast<std::uint32_t>(s.seed[0] + t.seed_step[place % kLanes]));
     for (int a = 0; a < 3; ++a) f.point.offset[a] = kNameTables.offset[octant][place][a];
     f.point.index = m;
