@@ -414,6 +414,9 @@ template <bool kExactDifference>
                                  static_cast<std::uint32_t>(p.cube[2]));
     s.groups = kOctantTables.group[octant];
 
+    // Unrolled, so that each group reads its constants where they lie rather
+    // than from copies made on the stack.
+#pragma GCC unroll 4
     for (int g = 0; g < kBlockGroups; ++g) add_group<kExactDifference>(s, g);
 
     // No unmarked distance of the block's two least exceeds the top of the
