@@ -25,6 +25,7 @@
 // and the caller makes the one-cube-at-a-time search.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -487,7 +488,7 @@ inline TwoDistances nearest_two_in_lanes(double x, double y, double z, std::uint
     if (!inside) return nearest_two_in_order(x, y, z, point_ids);
     TwoDistances two;
     for (int k = 0; k < 2; ++k) {
-        two.distance[k] = __builtin_sqrt(found[k].d2) * kInverseScale;
+        two.distance[k] = std::sqrt(found[k].d2) * kInverseScale;
         point_ids[k] = found[k].id;
     }
     return two;
