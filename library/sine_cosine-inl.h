@@ -24,20 +24,11 @@ namespace batch {
 namespace HWY_NAMESPACE {
 #if SHADEOPS_VECTOR_KERNELS
 
-struct Rotation {
-    VF sin, cos;
-};
-
-// The quick sine and cosine of half a vector of angles, in double, and
+// The quick sine and cosine of half a vector of angles, in double; returns
 // whether a lane is left unsettled.
-template <class VD>
-struct QuickHalf {
-    VD sin, cos;
-    hn::Mask<hn::RebindToUnsigned<hn::DFromV<VD>>> unsettled;
-};
-
 template <class DD>
-HWY_INLINE QuickHalf<hn::Vec<DD>> QuickDoubles(DD dd, hn::Vec<DD> x) {
+HWY_INLINE hn::Mask<hn::RebindToUnsigned<DD>> QuickDoubles(DD dd, hn::Vec<DD> x, hn::Vec<DD>& sin_x,
+                                                           hn::Vec<DD>& cos_x) {
     namespace sc = rotating::sine_cosine_detail;
     using VD = hn::Vec<DD>;
     const hn::RebindToUnsigned<DD> du;
@@ -58,8 +49,8 @@ HWY_INLINE QuickHalf<hn::Vec<DD>> QuickDoubles(DD dd, hn::Vec<DD> x) {
     const auto odd = hn::RebindMask(dd, hn::TestBit(quadrant, hn::Set(du, 1)));
     const auto sin_flip = hn::ShiftLeft<62>(hn::And(quadrant, hn::Set(du, 2)));
     const auto cos_flip = hn::ShiftLeft<63>(hn::Xor(quadrant, hn::ShiftRight<1>(quadrant)));
-    const VD sin_x = hn::Xor(hn::IfThenElse(odd, c, s), hn::BitCast(dd, sin_flip));
-    const VD cos_x = hn::Xor(hn::IfThenElse(odd, s, c), hn::BitCast(dd, cos_flip));
+    sin_x = hn::Xor(hn::IfThenElse(odd, c, s), hn::BitCast(dd, sin_flip));
+    cos_x = hn::Xor(hn::IfThenElse(odd, s, c), hn::BitCast(dd, cos_flip));
     // In doubt: the 29 bits below a single's last place within the margin
     // of halfway.
     const auto in_doubt = [&](VD y) {
@@ -67,24 +58,27 @@ HWY_INLINE QuickHalf<hn::Vec<DD>> QuickDoubles(DD dd, hn::Vec<DD> x) {
         const auto from_start = hn::Sub(below, hn::Set(du, std::uint64_t{sc::kMarginStart}));
         return hn::Eq(hn::ShiftRight<sc::kMarginBits + 1>(from_start), hn::Zero(du));
     };
-    return {sin_x, cos_x, hn::Or(in_doubt(sin_x), in_doubt(cos_x))};
+    return hn::Or(in_doubt(sin_x), in_doubt(cos_x));
 }
 
-HWY_INLINE Rotation RotationOf(VF angle) {
+// The sine and cosine of each lane.
+HWY_INLINE void RotationOf(VF angle, VF& sin, VF& cos) {
     namespace sc = rotating::sine_cosine_detail;
     const DF df;
     const DI di;
     const hn::Half<DF> dh;
     const hn::Repartition<double, DF> dd;
-    const auto low = QuickDoubles(dd, hn::PromoteTo(dd, hn::LowerHalf(dh, angle)));
-    const auto high = QuickDoubles(dd, hn::PromoteTo(dd, hn::UpperHalf(dh, angle)));
+    VF64 sin_low, cos_low, sin_high, cos_high;
+    const auto low = QuickDoubles(dd, hn::PromoteTo(dd, hn::LowerHalf(dh, angle)), sin_low, cos_low);
+    const auto high = QuickDoubles(dd, hn::PromoteTo(dd, hn::UpperHalf(dh, angle)), sin_high, cos_high);
     const VI magnitude = hn::And(hn::BitCast(di, angle), hn::Set(di, 0x7fffffff));
     const VI limit = hn::Set(di, static_cast<std::int32_t>(sc::kQuickLimitBits));
     const auto out_of_range = hn::Or(hn::Eq(magnitude, hn::Zero(di)), hn::Not(hn::Lt(magnitude, limit)));
     const hn::RebindToUnsigned<decltype(dd)> du;
-    if (HWY_LIKELY(hn::AllFalse(di, out_of_range) && hn::AllFalse(du, hn::Or(low.unsettled, high.unsettled)))) {
-        return {hn::Combine(df, hn::DemoteTo(dh, high.sin), hn::DemoteTo(dh, low.sin)),
-                hn::Combine(df, hn::DemoteTo(dh, high.cos), hn::DemoteTo(dh, low.cos))};
+    if (HWY_LIKELY(hn::AllFalse(di, out_of_range) && hn::AllFalse(du, hn::Or(low, high)))) {
+        sin = hn::Combine(df, hn::DemoteTo(dh, sin_high), hn::DemoteTo(dh, sin_low));
+        cos = hn::Combine(df, hn::DemoteTo(dh, cos_high), hn::DemoteTo(dh, cos_low));
+        return;
     }
     HWY_ALIGN float a[hn::MaxLanes(DF())], s[hn::MaxLanes(DF())], c[hn::MaxLanes(DF())];
     hn::Store(angle, df, a);
@@ -93,7 +87,8 @@ HWY_INLINE Rotation RotationOf(VF angle) {
         s[l] = r.sin;
         c[l] = r.cos;
     }
-    return {hn::Load(df, s), hn::Load(df, c)};
+    sin = hn::Load(df, s);
+    cos = hn::Load(df, c);
 }
 
 #endif  // SHADEOPS_VECTOR_KERNELS
