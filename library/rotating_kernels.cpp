@@ -18,18 +18,18 @@ namespace HWY_NAMESPACE {
 
 // The gradient rows of the corner hashes, turned by the rotation: the 2-D
 // row (x, y) counter-clockwise, the 3-D pair (u, v) as cos * u + sin * v.
-HWY_INLINE void Turned(VI hash, VF sin, VF cos, Vectors<DF, 2>& g) {
+HWY_INLINE void Turned(VI hash, VF sine, VF cosine, Vectors<DF, 2>& g) {
     const VI h = hn::And(hash, hn::Set(DI(), 7));
     const VF x = TableLookup<8>(batch_tables::tables.grad2[0], h), y = TableLookup<8>(batch_tables::tables.grad2[1], h);
-    g.Set(0, hn::Sub(hn::Mul(cos, x), hn::Mul(sin, y)));
-    g.Set(1, hn::Add(hn::Mul(sin, x), hn::Mul(cos, y)));
+    g.Set(0, hn::Sub(hn::Mul(cosine, x), hn::Mul(sine, y)));
+    g.Set(1, hn::Add(hn::Mul(sine, x), hn::Mul(cosine, y)));
 }
-HWY_INLINE void Turned(VI hash, VF sin, VF cos, Vectors<DF, 3>& g) {
+HWY_INLINE void Turned(VI hash, VF sine, VF cosine, Vectors<DF, 3>& g) {
     const VI h = hn::And(hash, hn::Set(DI(), 15));
     for (int a = 0; a < 3; ++a) {
         const VF u = TableLookup<16>(batch_tables::tables.grad3u[a], h);
         const VF v = TableLookup<16>(batch_tables::tables.grad3v[a], h);
-        g.Set(a, hn::Add(hn::Mul(cos, u), hn::Mul(sin, v)));
+        g.Set(a, hn::Add(hn::Mul(cosine, u), hn::Mul(sine, v)));
     }
 }
 
@@ -48,15 +48,15 @@ template <int D>
 HWY_INLINE VF SrdnoiseLanes(const SimplexLanes<D>& s, const Vectors<DI, D + 1>& hash, VF angle, float scale,
                             Vectors<DF, D>* derivative) {
     const DF df;
-    VF sin, cos;
-    RotationOf(angle, sin, cos);
+    VF sine, cosine;
+    RotationOf(angle, sine, cosine);
     VF n;
     Vectors<DF, D> falloff_sum, gradient_sum;
     for (int m = 0; m <= D; ++m) {
         Vectors<DF, D> offset;
         const VF t = CornerOf(s, m, offset);
         Vectors<DF, D> g;
-        Turned(hash[m], sin, cos, g);
+        Turned(hash[m], sine, cosine, g);
         const MF beyond = hn::Lt(t, hn::Zero(df));
         const VF t2 = hn::Mul(t, t);
         const VF t4 = hn::Mul(t2, t2);

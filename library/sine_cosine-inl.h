@@ -27,8 +27,8 @@ namespace HWY_NAMESPACE {
 // The quick sine and cosine of half a vector of angles, in double; returns
 // whether a lane is left unsettled.
 template <class DD>
-HWY_INLINE hn::Mask<hn::RebindToUnsigned<DD>> QuickDoubles(DD dd, hn::Vec<DD> x, hn::Vec<DD>& sin_x,
-                                                           hn::Vec<DD>& cos_x) {
+HWY_INLINE hn::Mask<hn::RebindToUnsigned<DD>> QuickDoubles(DD dd, hn::Vec<DD> x, hn::Vec<DD>& sine,
+                                                           hn::Vec<DD>& cosine) {
     namespace sc = rotating::sine_cosine_detail;
     using VD = hn::Vec<DD>;
     const hn::RebindToUnsigned<DD> du;
@@ -49,8 +49,8 @@ HWY_INLINE hn::Mask<hn::RebindToUnsigned<DD>> QuickDoubles(DD dd, hn::Vec<DD> x,
     const auto odd = hn::RebindMask(dd, hn::TestBit(quadrant, hn::Set(du, 1)));
     const auto sin_flip = hn::ShiftLeft<62>(hn::And(quadrant, hn::Set(du, 2)));
     const auto cos_flip = hn::ShiftLeft<63>(hn::Xor(quadrant, hn::ShiftRight<1>(quadrant)));
-    sin_x = hn::Xor(hn::IfThenElse(odd, c, s), hn::BitCast(dd, sin_flip));
-    cos_x = hn::Xor(hn::IfThenElse(odd, s, c), hn::BitCast(dd, cos_flip));
+    const VD sin_x = hn::Xor(hn::IfThenElse(odd, c, s), hn::BitCast(dd, sin_flip));
+    const VD cos_x = hn::Xor(hn::IfThenElse(odd, s, c), hn::BitCast(dd, cos_flip));
     // In doubt: the 29 bits below a single's last place within the margin
     // of halfway.
     const auto in_doubt = [&](VD y) {
@@ -58,11 +58,13 @@ HWY_INLINE hn::Mask<hn::RebindToUnsigned<DD>> QuickDoubles(DD dd, hn::Vec<DD> x,
         const auto from_start = hn::Sub(below, hn::Set(du, std::uint64_t{sc::kMarginStart}));
         return hn::Eq(hn::ShiftRight<sc::kMarginBits + 1>(from_start), hn::Zero(du));
     };
+    sine = sin_x;
+    cosine = cos_x;
     return hn::Or(in_doubt(sin_x), in_doubt(cos_x));
 }
 
 // The sine and cosine of each lane.
-HWY_INLINE void RotationOf(VF angle, VF& sin, VF& cos) {
+HWY_INLINE void RotationOf(VF angle, VF& sine, VF& cosine) {
     namespace sc = rotating::sine_cosine_detail;
     const DF df;
     const DI di;
@@ -76,8 +78,8 @@ HWY_INLINE void RotationOf(VF angle, VF& sin, VF& cos) {
     const auto out_of_range = hn::Or(hn::Eq(magnitude, hn::Zero(di)), hn::Not(hn::Lt(magnitude, limit)));
     const hn::RebindToUnsigned<decltype(dd)> du;
     if (HWY_LIKELY(hn::AllFalse(di, out_of_range) && hn::AllFalse(du, hn::Or(low, high)))) {
-        sin = hn::Combine(df, hn::DemoteTo(dh, sin_high), hn::DemoteTo(dh, sin_low));
-        cos = hn::Combine(df, hn::DemoteTo(dh, cos_high), hn::DemoteTo(dh, cos_low));
+        sine = hn::Combine(df, hn::DemoteTo(dh, sin_high), hn::DemoteTo(dh, sin_low));
+        cosine = hn::Combine(df, hn::DemoteTo(dh, cos_high), hn::DemoteTo(dh, cos_low));
         return;
     }
     HWY_ALIGN float a[hn::MaxLanes(DF())], s[hn::MaxLanes(DF())], c[hn::MaxLanes(DF())];
@@ -87,8 +89,8 @@ HWY_INLINE void RotationOf(VF angle, VF& sin, VF& cos) {
         s[l] = r.sin;
         c[l] = r.cos;
     }
-    sin = hn::Load(df, s);
-    cos = hn::Load(df, c);
+    sine = hn::Load(df, s);
+    cosine = hn::Load(df, c);
 }
 
 #endif  // SHADEOPS_VECTOR_KERNELS
