@@ -67,8 +67,8 @@ HWY_INLINE VF Noise1Lanes(VF px, Wrap wx) {
 
 // A group's offsets, fade weights and corner hashes are held in memory
 // between the byte lookups and the blends: as vectors they would not fit in
-// registers. The cells stay in registers: bytes stored in pieces and loaded
-// whole would wait for the stores to complete.
+// registers. The cells stay in registers where vectors have a size: bytes
+// stored in pieces and loaded whole would wait for the stores to complete.
 // One axis of a group: the i0-side offsets and the fade weights.
 struct AxisGroup {
     HWY_ALIGN float offset[kGroupLanes];
