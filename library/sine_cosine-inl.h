@@ -24,20 +24,11 @@ namespace batch {
 namespace HWY_NAMESPACE {
 #if SHADEOPS_VECTOR_KERNELS
 
-struct Rotation {
-    VF sin, cos;
-};
-
-// The quick sine and cosine of half a vector of angles, in double, and
+// The quick sine and cosine of half a vector of angles, in double; returns
 // whether a lane is left unsettled.
-template <class VD>
-struct QuickHalf {
-    VD sin, cos;
-    hn::Mask<hn::RebindToUnsigned<hn::DFromV<VD>>> unsettled;
-};
-
 template <class DD>
-HWY_INLINE QuickHalf<hn::Vec<DD>> QuickDoubles(DD dd, hn::Vec<DD> x) {
+HWY_INLINE hn::Mask<hn::RebindToUnsigned<DD>> QuickDoubles(DD dd, hn::Vec<DD> x, hn::Vec<DD>& sine,
+                                                           hn::Vec<DD>& cosine) {
     namespace sc = rotating::sine_cosine_detail;
     using VD = hn::Vec<DD>;
     const hn::RebindToUnsigned<DD> du;
@@ -67,24 +58,29 @@ HWY_INLINE QuickHalf<hn::Vec<DD>> QuickDoubles(DD dd, hn::Vec<DD> x) {
         const auto from_start = hn::Sub(below, hn::Set(du, std::uint64_t{sc::kMarginStart}));
         return hn::Eq(hn::ShiftRight<sc::kMarginBits + 1>(from_start), hn::Zero(du));
     };
-    return {sin_x, cos_x, hn::Or(in_doubt(sin_x), in_doubt(cos_x))};
+    sine = sin_x;
+    cosine = cos_x;
+    return hn::Or(in_doubt(sin_x), in_doubt(cos_x));
 }
 
-HWY_INLINE Rotation RotationOf(VF angle) {
+// The sine and cosine of each lane.
+HWY_INLINE void RotationOf(VF angle, VF& sine, VF& cosine) {
     namespace sc = rotating::sine_cosine_detail;
     const DF df;
     const DI di;
     const hn::Half<DF> dh;
     const hn::Repartition<double, DF> dd;
-    const auto low = QuickDoubles(dd, hn::PromoteTo(dd, hn::LowerHalf(dh, angle)));
-    const auto high = QuickDoubles(dd, hn::PromoteTo(dd, hn::UpperHalf(dh, angle)));
+    VF64 sin_low, cos_low, sin_high, cos_high;
+    const auto low = QuickDoubles(dd, hn::PromoteTo(dd, hn::LowerHalf(dh, angle)), sin_low, cos_low);
+    const auto high = QuickDoubles(dd, hn::PromoteTo(dd, hn::UpperHalf(dh, angle)), sin_high, cos_high);
     const VI magnitude = hn::And(hn::BitCast(di, angle), hn::Set(di, 0x7fffffff));
     const VI limit = hn::Set(di, static_cast<std::int32_t>(sc::kQuickLimitBits));
     const auto out_of_range = hn::Or(hn::Eq(magnitude, hn::Zero(di)), hn::Not(hn::Lt(magnitude, limit)));
     const hn::RebindToUnsigned<decltype(dd)> du;
-    if (HWY_LIKELY(hn::AllFalse(di, out_of_range) && hn::AllFalse(du, hn::Or(low.unsettled, high.unsettled)))) {
-        return {hn::Combine(df, hn::DemoteTo(dh, high.sin), hn::DemoteTo(dh, low.sin)),
-                hn::Combine(df, hn::DemoteTo(dh, high.cos), hn::DemoteTo(dh, low.cos))};
+    if (HWY_LIKELY(hn::AllFalse(di, out_of_range) && hn::AllFalse(du, hn::Or(low, high)))) {
+        sine = hn::Combine(df, hn::DemoteTo(dh, sin_high), hn::DemoteTo(dh, sin_low));
+        cosine = hn::Combine(df, hn::DemoteTo(dh, cos_high), hn::DemoteTo(dh, cos_low));
+        return;
     }
     HWY_ALIGN float a[hn::MaxLanes(DF())], s[hn::MaxLanes(DF())], c[hn::MaxLanes(DF())];
     hn::Store(angle, df, a);
@@ -93,7 +89,8 @@ HWY_INLINE Rotation RotationOf(VF angle) {
         s[l] = r.sin;
         c[l] = r.cos;
     }
-    return {hn::Load(df, s), hn::Load(df, c)};
+    sine = hn::Load(df, s);
+    cosine = hn::Load(df, c);
 }
 
 #endif  // SHADEOPS_VECTOR_KERNELS
