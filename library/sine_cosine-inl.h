@@ -51,12 +51,12 @@ HWY_INLINE QuickHalf<hn::Vec<DD>> QuickDoubles(DD dd, hn::Vec<DD> x) {
     const VD pc = hn::Add(hn::Mul(hn::Set(dd, sc::kK[1][1]), u), hn::Set(dd, sc::kK[0][1]));
     const VD s = hn::Add(r, hn::Mul(hn::Mul(r, u), ps));
     const VD c = hn::Add(hn::Set(dd, 1.0), hn::Mul(u, pc));  // 1 * u is u
-    // The step's cosine and sine, from its row {C, S, -S, C} of the table.
+    // The step's cosine and sine, from its row {C, C, S, -S} of the table.
     const auto row = hn::ShiftLeft<2>(hn::BitCast(di, hn::And(hn::BitCast(du, shifted), hn::Set(du, sc::kSteps - 1))));
     const double* turns = reinterpret_cast<const double*>(sc::kStepTurns.turn);
     const VD step_cos = hn::GatherIndex(dd, turns, row);
-    const VD step_sin = hn::GatherIndex(dd, turns, hn::Add(row, hn::Set(di, 1)));
-    // sin r C + cos r S, and cos r C - sin r S, which is -sin r S + cos r C.
+    const VD step_sin = hn::GatherIndex(dd, turns, hn::Add(row, hn::Set(di, 2)));
+    // sin r C + cos r S, and cos r C - sin r S, which is cos r C + sin r (-S).
     const VD sin_x = hn::Add(hn::Mul(s, step_cos), hn::Mul(c, step_sin));
     const VD cos_x = hn::Sub(hn::Mul(c, step_cos), hn::Mul(s, step_sin));
     // In doubt: the 29 bits below a single's last place within the margin

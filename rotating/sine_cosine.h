@@ -96,17 +96,18 @@ constexpr double step_sine(unsigned j) {
 }
 constexpr double step_cosine(unsigned j) { return step_sine(j + 32); }
 
-// For step j, the factors of sin r (lane 0) and cos r (lane 1) in
-// sin x = sin r C + cos r S and cos x = -sin r S + cos r C, with S and C the
-// step's sine and cosine: Turn[0] = {C, S}, Turn[1] = {-S, C}.
+// For step j, with S and C its sine and cosine, the factors of {sin r, cos r}
+// (Turn[0]) and of {cos r, sin r} (Turn[1]) in
+// {sin x, cos x} = {sin r C + cos r S, cos r C - sin r S}: Turn[0] = {C, C},
+// Turn[1] = {S, -S}.
 struct StepTurns {
     Doubles2 turn[kSteps][2];
 };
 constexpr StepTurns make_step_turns() {
     StepTurns t{};
     for (unsigned j = 0; j < kSteps; ++j) {
-        t.turn[j][0] = Doubles2{step_cosine(j), step_sine(j)};
-        t.turn[j][1] = Doubles2{-step_sine(j), step_cosine(j)};
+        t.turn[j][0] = Doubles2{step_cosine(j), step_cosine(j)};
+        t.turn[j][1] = Doubles2{step_sine(j), -step_sine(j)};
     }
     return t;
 }
@@ -161,8 +162,7 @@ inline bool quick_doubles(float angle, Doubles2& y) {
     const Doubles2 uu = {u, u};
     const Doubles2 lead = {r, 1.0};
     const Doubles2 v = lead + (lead * uu) * (kK[1] * uu + kK[0]);
-    const Doubles2 a = v * kStepTurns.turn[step][0], b = v * kStepTurns.turn[step][1];
-    y = __builtin_shufflevector(a, b, 0, 2) + __builtin_shufflevector(a, b, 1, 3);
+    y = v * kStepTurns.turn[step][0] + __builtin_shufflevector(v, v, 1, 0) * kStepTurns.turn[step][1];
     return true;
 }
 
