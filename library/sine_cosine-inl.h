@@ -53,7 +53,7 @@ HWY_INLINE QuickHalf<hn::Vec<DD>> QuickDoubles(DD dd, hn::Vec<DD> x) {
     const VD c = hn::Add(hn::Set(dd, 1.0), hn::Mul(u, pc));  // 1 * u is u
     // The step's cosine and sine, from its row {C, C, S, -S} of the table.
     const auto row = hn::ShiftLeft<2>(hn::BitCast(di, hn::And(hn::BitCast(du, shifted), hn::Set(du, sc::kSteps - 1))));
-    const double* turns = reinterpret_cast<const double*>(sc::kStepTurns.turn);
+    const double* turns = reinterpret_cast<const double*>(sc::kStepTurns.turn);  // vectors alias their lanes
     const VD step_cos = hn::GatherIndex(dd, turns, row);
     const VD step_sin = hn::GatherIndex(dd, turns, hn::Add(row, hn::Set(di, 2)));
     // sin r C + cos r S, and cos r C - sin r S, which is cos r C + sin r (-S).

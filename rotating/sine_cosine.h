@@ -70,8 +70,9 @@ constexpr double kStep3 = -0x1.676733ae8fe48p-65;
 // magnitude to the nearest integer, which the low bits of the sum then hold.
 constexpr double kRoundingShift = 0x1.8p52;
 
-// Near-minimax polynomials on |r| <= pi/128 (fitted by Remez exchange on the
-// relative error, the coefficients then rounded to double), u = r^2, lane 0
+// Near-minimax polynomials on |r| <= pi/128 + 2^-32, which covers the rounding
+// of k (fitted by Remez exchange on the relative error, the coefficients then
+// rounded to double), u = r^2, lane 0
 // for the sine and lane 1 for the cosine: sin r = r + r u (K0 + K1 u) to a
 // relative 2^-48.7, cos r = 1 + u (K0 + K1 u) to 2^-45.9.
 constexpr Doubles2 kK[2] = {{-0x1.5555555418ae8p-3, -0x1.fffffffbabb93p-2}, {0x1.110f900fff6b8p-7, 0x1.5552b393f1951p-5}};
