@@ -25,6 +25,7 @@
 // and the caller makes the one-cube-at-a-time search.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -103,6 +104,15 @@ inline Doubles greater(const Doubles& a, const Doubles& b) {
 #else
     return a < b ? b : a;
 #endif
+}
+
+// Every lane v. (Adding v to zeros would make -0.0 +0.0, and costs an
+// addition.)
+template <class V, class T>
+inline V splat(T v) {
+    V lanes;
+    for (int lane = 0; lane < kLanes; ++lane) lanes[lane] = v;
+    return lanes;
 }
 
 inline std::uint64_t bits_of(double v) {
@@ -236,9 +246,11 @@ constexpr OctantTables octant_tables() {
 }
 constexpr OctantTables kOctantTables = octant_tables();
 
-// Each name's place and index, and each place's cube offsets by octant.
+// Each name's place and index, where its squared distance is kept among
+// the search's measured ones, and each place's cube offsets by octant.
 struct NameTables {
     std::uint8_t place[kPlaces * kMaxPoints], index[kPlaces * kMaxPoints];
+    std::uint8_t measured[kPlaces * kMaxPoints];
     std::int8_t offset[8][kPlaces][3];
 };
 constexpr NameTables name_tables() {
@@ -246,6 +258,8 @@ constexpr NameTables name_tables() {
     for (int name = 0; name < kPlaces * kMaxPoints; ++name) {
         t.place[name] = static_cast<std::uint8_t>(name / kMaxPoints);
         t.index[name] = static_cast<std::uint8_t>(name % kMaxPoints);
+        const int place = name / kMaxPoints;
+        t.measured[name] = static_cast<std::uint8_t>(((place / kLanes) * kMaxPoints + name % kMaxPoints) * kLanes + place % kLanes);
     }
     for (int octant = 0; octant < 8; ++octant) {
         for (int place = 0; place < kPlaces; ++place) {
@@ -265,26 +279,29 @@ inline V load(const T (&lanes)[kLanes]) {
     return v;
 }
 
-// The counts of the lanes' cubes, by the top eight bits of their seeds.
-inline Doubles counts_of(const Words& seed) {
+// The counts of the lanes' cubes, by the top eight bits of their seeds, as
+// integers: compared in the integer units, which leave the floating-point
+// adders to the distances.
+inline Masks counts_of(const Words& seed) {
 #if defined(__AVX2__)
-    return (Doubles)_mm256_cvtepi32_pd(_mm256_i64gather_epi32(Poisson_count, (Integers)(seed >> 24), 4));
+    return (Masks)_mm256_cvtepu32_epi64(_mm256_i64gather_epi32(Poisson_count, (Integers)(seed >> 24), 4));
 #else
-    Doubles counts;
+    Masks counts;
     for (int lane = 0; lane < kLanes; ++lane) counts[lane] = Poisson_count[seed[lane] >> 24];
     return counts;
 #endif
 }
 
 // The position as every group sees it, and the unmarked squared distances
-// of every point measured, by group, round and lane.
+// of every point measured, by group and round (group * 5 + round), then lane.
 struct Search {
     Doubles scaled[3];
     Doubles cube[3];
+    Doubles cube_less_scaled[3];
     Words seed;
     const GroupTable* groups;
     Least least;
-    Doubles d2[kGroups][kMaxPoints];
+    Doubles d2[kGroups * kMaxPoints];
 };
 
 // The location fractions of every point of a group's cubes, by point and
@@ -317,38 +334,67 @@ inline void all_fractions(const Words& seed, Doubles (&f)[kMaxPoints][3]) {
 }
 #endif
 
-// Every point of a group's cubes, offered to the least.
+// Every point of a group's cubes, offered to the least. A point's offset on
+// an axis is (corner + fraction) - position; where the corner is nearer
+// zero than 2^20 the sum is exact (the fraction has 33 bits below the
+// point), and where the position is 0 or at least 1 in magnitude so are
+// cube - position and corner - position = (cube - position) + offset
+// (multiples of the position's last place, at most 2 in magnitude), so
+// fraction + (corner - position) rounds the same exact value once and gives
+// the same bits with one operation less per point.
+template <bool kExactDifference>
 [[gnu::always_inline]] inline void add_group(Search& s, int group) {
     const GroupTable& t = s.groups[group];
     Doubles corner[3];
     for (int a = 0; a < 3; ++a) corner[a] = s.cube[a] + load<Doubles>(t.offset[a]);
+    Doubles difference[3];
+    if (kExactDifference) {
+        for (int a = 0; a < 3; ++a) difference[a] = s.cube_less_scaled[a] + load<Doubles>(t.offset[a]);
+    }
     const Words seed = (s.seed + load<Words>(t.seed_step)) & 0xffffffffu;
-    const Doubles count = (Doubles)(load<Masks>(t.holds) & (Masks)counts_of(seed));
+    const Masks count = load<Masks>(t.holds) & counts_of(seed);
     Doubles f[kMaxPoints][3];
     all_fractions(seed, f);
 #pragma GCC unroll 5
     for (int m = 0; m < kMaxPoints; ++m) {
-        const Doubles x = (corner[0] + f[m][0]) - s.scaled[0];
-        const Doubles y = (corner[1] + f[m][1]) - s.scaled[1];
-        const Doubles z = (corner[2] + f[m][2]) - s.scaled[2];
-        const Doubles d2 = (x * x + y * y) + z * z;
-        s.d2[group][m] = d2;
-        s.least.add(Doubles{} + m < count ? marked(d2, load<Words>(t.name[m])) : Doubles{} + __builtin_inf());
+        Doubles d[3];
+        for (int a = 0; a < 3; ++a) d[a] = kExactDifference ? f[m][a] + difference[a] : (corner[a] + f[m][a]) - s.scaled[a];
+        const Doubles d2 = (d[0] * d[0] + d[1] * d[1]) + d[2] * d[2];
+        s.d2[group * kMaxPoints + m] = d2;
+        s.least.add(count > m ? marked(d2, load<Words>(t.name[m])) : Doubles{} + __builtin_inf());
     }
 }
 
-// The point a marked squared distance names, with its unmarked one.
+// The point a marked squared distance names, with its unmarked squared
+// distance and its identifier.
 inline PairFound found_by(const Search& s, int octant, std::uint64_t marked_bits) {
     const int name = static_cast<int>(marked_bits & kNameBits);
     const int place = kNameTables.place[name], m = kNameTables.index[name];
+    const GroupTable& t = s.groups[place / kLanes];
     PairFound f;
-    f.d2 = s.d2[place / kLanes][m][place % kLanes];
+    const int measured = kNameTables.measured[name];
+    f.d2 = s.d2[measured / kLanes][measured % kLanes];
+    f.id = after(kPointJumps[m].id, static_cast<std::uint32_t>(s.seed[0] + t.seed_step[place % kLanes]));
     for (int a = 0; a < 3; ++a) f.point.offset[a] = kNameTables.offset[octant][place][a];
     f.point.index = m;
     return f;
 }
 
-bool search_pair(const Placed& p, PairFound found[2]) {
+// Bit k set where lane k holds true.
+inline unsigned lanes_of(const Masks& m) {
+#if defined(__AVX2__)
+    return static_cast<unsigned>(_mm256_movemask_pd((Reals)m));
+#elif defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_pd((Reals)m));
+#else
+    unsigned bits = 0;
+    for (int lane = 0; lane < kLanes; ++lane) bits |= unsigned(m[lane] != 0) << lane;
+    return bits;
+#endif
+}
+
+template <bool kExactDifference>
+[[gnu::always_inline]] inline bool search_pair_in(const Placed& p, PairFound found[2]) {
     // Per axis, the squared distances to the lower and the upper face, and
     // the far one of the two.
     double term[3][2], far[3];
@@ -361,14 +407,18 @@ bool search_pair(const Placed& p, PairFound found[2]) {
         const int up = f >= 0.5;
         far[a] = term[a][1 - up];
         octant |= up << a;
-        s.scaled[a] = Doubles{} + p.scaled[a];
-        s.cube[a] = Doubles{} + double(p.cube[a]);
+        s.scaled[a] = splat<Doubles>(p.scaled[a]);
+        s.cube[a] = splat<Doubles>(double(p.cube[a]));
+        s.cube_less_scaled[a] = s.cube[a] - s.scaled[a];
     }
     s.seed = Words{} + cube_seed(static_cast<std::uint32_t>(p.cube[0]), static_cast<std::uint32_t>(p.cube[1]),
                                  static_cast<std::uint32_t>(p.cube[2]));
     s.groups = kOctantTables.group[octant];
 
-    for (int g = 0; g < kBlockGroups; ++g) add_group(s, g);
+    // Unrolled, so that each group reads its constants where they lie rather
+    // than from copies made on the stack.
+#pragma GCC unroll 4
+    for (int g = 0; g < kBlockGroups; ++g) add_group<kExactDifference>(s, g);
 
     // No unmarked distance of the block's two least exceeds the top of the
     // second's eight-bit span. A cube across a far face lies at least that
@@ -382,25 +432,66 @@ bool search_pair(const Placed& p, PairFound found[2]) {
     if (across) {
         for (int a = 0; a < 3; ++a) {
             if (across >> a & 1) {
-                for (int g = 0; g < kSlabGroups; ++g) add_group(s, kFirstSlabGroup + a * kSlabGroups + g);
+                for (int g = 0; g < kSlabGroups; ++g) add_group<kExactDifference>(s, kFirstSlabGroup + a * kSlabGroups + g);
             }
         }
         if (across_two) {
-            for (int g = kFirstAcrossTwoGroup; g < kGroups; ++g) add_group(s, g);
+            for (int g = kFirstAcrossTwoGroup; g < kGroups; ++g) add_group<kExactDifference>(s, g);
         }
         two = least_two(s.least);
     }
 
+    // Exactly two candidates, first and second, lie below the end of the
+    // second's span, and the first's span is not the second's. Each lane's
+    // three least are in order, so the lanes below the end nest.
     const std::uint64_t first = bits_of(two.first), second = bits_of(two.second);
-    if ((first & ~kNameBits) == (second & ~kNameBits)) return false;
     const Doubles limit = Doubles{} + from_bits((second | kNameBits) + 1);
-    const Masks below = (s.least.first < limit) + (s.least.second < limit) + (s.least.third < limit);
-    std::int64_t count = 0;
-    for (int lane = 0; lane < kLanes; ++lane) count -= below[lane];
-    if (count != 2) return false;
+    const unsigned below = lanes_of(s.least.first < limit) | lanes_of(s.least.second < limit) << kLanes |
+                           lanes_of(s.least.third < limit) << 2 * kLanes;
+    const unsigned all_but_one = below & (below - 1);
+    if ((((first ^ second) & ~kNameBits) == 0) | (all_but_one == 0) | ((all_but_one & (all_but_one - 1)) != 0)) {
+        return false;
+    }
     found[0] = found_by(s, octant, first);
     found[1] = found_by(s, octant, second);
     return true;
+}
+
+// Whether corner - position is exact on every axis for every cube of the
+// search: the position 0 or at least 1 in magnitude, and far enough inside
+// 2^20 that every corner is.
+inline bool differences_exact(const Placed& p) {
+    bool exact = true;
+    for (int a = 0; a < 3; ++a) {
+        const double magnitude = p.scaled[a] < 0 ? -p.scaled[a] : p.scaled[a];
+        exact &= ((magnitude >= 1.0) & (magnitude < 1048572.0)) | (magnitude == 0.0);
+    }
+    return exact;
+}
+
+[[gnu::always_inline]] inline bool search_pair(const Placed& p, PairFound found[2]) {
+    return differences_exact(p) ? search_pair_in<true>(p, found) : search_pair_in<false>(p, found);
+}
+
+inline TwoDistances nearest_two_in_lanes(double x, double y, double z, std::uint32_t point_ids[2]) {
+    Placed at;
+    at.scaled[0] = x * kScale;
+    at.scaled[1] = y * kScale;
+    at.scaled[2] = z * kScale;
+    bool inside = true;
+    for (int a = 0; a < 3; ++a) inside &= (at.scaled[a] < kScaledLimit) & (at.scaled[a] > -kScaledLimit);
+    PairFound found[2];
+    if (inside) {
+        for (int a = 0; a < 3; ++a) at.cube[a] = cube_of(at.scaled[a]);
+        inside = search_pair(at, found);
+    }
+    if (!inside) return nearest_two_in_order(x, y, z, point_ids);
+    TwoDistances two;
+    for (int k = 0; k < 2; ++k) {
+        two.distance[k] = std::sqrt(found[k].d2) * kInverseScale;
+        point_ids[k] = found[k].id;
+    }
+    return two;
 }
 
 }  // namespace

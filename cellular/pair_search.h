@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "cellular/worley.h"
 #include "cellular/worley_lattice.h"
 
 namespace cellular {
@@ -23,9 +24,11 @@ struct PointRef {
     int index;
 };
 
-// A point a pair search found, with its squared distance in scaled space.
+// A point a pair search found, with its squared distance in scaled space and
+// its identifier.
 struct PairFound {
     double d2;
+    std::uint32_t id;
     PointRef point;
 };
 
@@ -42,6 +45,18 @@ bool pair_search_avx2(const Placed& at, PairFound found[2]);
 
 // The fastest pair search this processor runs.
 PairSearch pair_search();
+
+// nearest_two made with one pair search, compiled with it: the position
+// placed, searched and finished in one call. Where the pair search gives up,
+// or a coordinate has no cube, it makes nearest_two_in_order.
+typedef TwoDistances (*NearestTwo)(double x, double y, double z, std::uint32_t point_ids[2]);
+TwoDistances nearest_two_baseline(double x, double y, double z, std::uint32_t point_ids[2]);
+#if defined(__x86_64__)
+TwoDistances nearest_two_avx2(double x, double y, double z, std::uint32_t point_ids[2]);
+#endif
+
+// nearest_two by the one-cube-at-a-time search, for every position.
+TwoDistances nearest_two_in_order(double x, double y, double z, std::uint32_t point_ids[2]);
 
 // nearest_two, and Worley with nearest_count 2, made with the given pair
 // search; offsets may be null. For tests, which compare every search.

@@ -126,9 +126,8 @@ bool has_nan(const double position[3]) {
     return std::isnan(position[0]) || std::isnan(position[1]) || std::isnan(position[2]);
 }
 
-// A scaled coordinate's cube: truncation toward zero, minus one below zero,
-// so 0.0 and -0.0 fall in cube 0 and -1.0 in cube -2 with fraction 1.0.
-// Outside the 32-bit range no cube exists; the axis is placed at 0.0.
+// Each scaled coordinate in its cube. Outside the 32-bit range no cube
+// exists; the axis is placed at 0.0.
 Placed place(const double position[3]) {
     Placed at;
     for (int a = 0; a < 3; ++a) {
@@ -138,8 +137,7 @@ Placed place(const double position[3]) {
             at.scaled[a] = 0.0;
             continue;
         }
-        const int t = static_cast<int>(scaled);
-        at.cube[a] = scaled < 0 ? t - 1 : t;
+        at.cube[a] = cube_of(scaled);
         at.scaled[a] = scaled;
     }
     return at;
@@ -230,13 +228,12 @@ void nearest_two_by(PairSearch search, const double position[3], double distance
         return;
     }
     for (int k = 0; k < 2; ++k) {
-        const PointRef& p = found[k].point;
-        const int cube[3] = {at.cube[0] + p.offset[0], at.cube[1] + p.offset[1], at.cube[2] + p.offset[2]};
-        const std::uint32_t seed = seed_of(cube);
         distances[k] = std::sqrt(found[k].d2) * kInverseScale;
-        point_ids[k] = after(kPointJumps[p.index].id, seed);
+        point_ids[k] = found[k].id;
         if (offsets) {
-            const Candidate c = point_of(cube, seed, p.index, at.scaled);
+            const PointRef& p = found[k].point;
+            const int cube[3] = {at.cube[0] + p.offset[0], at.cube[1] + p.offset[1], at.cube[2] + p.offset[2]};
+            const Candidate c = point_of(cube, seed_of(cube), p.index, at.scaled);
             for (int a = 0; a < 3; ++a) offsets[k][a] = c.offset[a] * kInverseScale;
         }
     }
@@ -259,8 +256,45 @@ void Worley(const double position[3], int nearest_count, double* distances, doub
     search_in_order(place(position), nearest);
 }
 
+TwoDistances nearest_two_in_order(double x, double y, double z, std::uint32_t point_ids[2]) {
+    const double position[3] = {x, y, z};
+    TwoDistances two;
+    CallerNearest nearest{2, {two.distance, nullptr, point_ids}};
+    if (has_nan(position)) {
+        nearest.out.fill_nan(2);
+    } else {
+        search_in_order(place(position), nearest);
+    }
+    return two;
+}
+
+namespace {
+
+// The processor's nearest_two, chosen on the first call: until then the
+// pointer holds the chooser, constant initialised, so that loading the
+// plug-in runs nothing; threads that choose at once store the same answer.
+TwoDistances choose_nearest_two(double x, double y, double z, std::uint32_t point_ids[2]);
+std::atomic<NearestTwo> chosen_nearest_two{choose_nearest_two};
+
+TwoDistances choose_nearest_two(double x, double y, double z, std::uint32_t point_ids[2]) {
+    NearestTwo chosen = nearest_two_baseline;
+#if defined(__x86_64__)
+    if (pair_search() == pair_search_avx2) chosen = nearest_two_avx2;
+#endif
+    chosen_nearest_two.store(chosen, std::memory_order_relaxed);
+    return chosen(x, y, z, point_ids);
+}
+
+}  // namespace
+
+TwoDistances nearest_two(double x, double y, double z, std::uint32_t point_ids[2]) {
+    return chosen_nearest_two.load(std::memory_order_relaxed)(x, y, z, point_ids);
+}
+
 void nearest_two(const double position[3], double distances[2], std::uint32_t point_ids[2]) {
-    nearest_two_by(pair_search(), position, distances, nullptr, point_ids);
+    const TwoDistances two = nearest_two(position[0], position[1], position[2], point_ids);
+    distances[0] = two.distance[0];
+    distances[1] = two.distance[1];
 }
 
 }  // namespace cellular

@@ -30,4 +30,14 @@ void Worley(const double position[3], int nearest_count, double* distances, doub
 // deliver.
 void nearest_two(const double position[3], double distances[2], std::uint32_t point_ids[2]);
 
+// F1 and F2 as a value, which comes back in registers.
+struct TwoDistances {
+    double distance[2];
+};
+
+// nearest_two of the position (x, y, z), the distances returned: the
+// entry points' form, which passes and returns everything in registers but
+// the identifiers.
+TwoDistances nearest_two(double x, double y, double z, std::uint32_t point_ids[2]);
+
 }  // namespace cellular

@@ -20,6 +20,14 @@ constexpr double kUnfilled = 999999.9;
 // coordinates.
 constexpr double kScaledLimit = 2147483647.0;
 
+// A scaled coordinate's cube, for a magnitude below kScaledLimit: truncation
+// toward zero, minus one below zero, so 0.0 and -0.0 fall in cube 0 and -1.0
+// in cube -2 with fraction 1.0.
+inline int cube_of(double scaled) {
+    const int t = static_cast<int>(scaled);
+    return scaled < 0 ? t - 1 : t;
+}
+
 // Feature points per cube, by the top eight bits of the cube's seed.
 extern const int Poisson_count[256];
 

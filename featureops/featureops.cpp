@@ -20,11 +20,11 @@ template <int kCoordinates, int kArgumentResults>
 [[gnu::flatten]] int worley(void** argv) {
     float c[kCoordinates];
     shadeop::read_coordinates(argv, c);
-    double position[3] = {c[0], c[1], 0.0};
-    if constexpr (kCoordinates == 3) position[2] = c[2];
-    double distances[2];
+    double z = 0.0;
+    if constexpr (kCoordinates == 3) z = c[2];
     std::uint32_t point_ids[2];
-    cellular::nearest_two(position, distances, point_ids);
+    const cellular::TwoDistances two = cellular::nearest_two(c[0], c[1], z, point_ids);
+    const double* distances = two.distance;
 
     const float f1 = static_cast<float>(distances[0]);
     constexpr int next = shadeop::kSlotAfterCoordinates<kCoordinates>;

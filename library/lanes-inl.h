@@ -63,6 +63,31 @@ HWY_INLINE std::size_t WholeVectors(D d, std::size_t n, Kernel kernel) {
     return i;
 }
 
+// N vectors of tag D held together, vector i read as v[i] and written by
+// v.Set(i, vector). Sizeless vectors (SVE's) cannot be elements of an array
+// or members of a structure, so there the holder keeps their lanes in an
+// aligned buffer, vector i at i * Lanes; elsewhere it is an array of
+// vectors. The constructor is written out so that it is compiled for the
+// target, which an implicit one is not.
+template <class D, int N>
+class Vectors {
+  public:
+    HWY_INLINE Vectors() {}
+#if HWY_HAVE_SCALABLE
+    HWY_INLINE hn::Vec<D> operator[](int i) const { return hn::Load(D(), lanes_ + i * hn::Lanes(D())); }
+    HWY_INLINE void Set(int i, hn::Vec<D> v) { hn::Store(v, D(), lanes_ + i * hn::Lanes(D())); }
+
+  private:
+    HWY_ALIGN hn::TFromD<D> lanes_[N * hn::MaxLanes(D())];
+#else
+    HWY_INLINE hn::Vec<D> operator[](int i) const { return v_[i]; }
+    HWY_INLINE void Set(int i, hn::Vec<D> v) { v_[i] = v; }
+
+  private:
+    hn::Vec<D> v_[N];
+#endif
+};
+
 HWY_INLINE MF AsFloatMask(hn::Mask<DI> m) { return hn::RebindMask(DF(), m); }
 HWY_INLINE hn::Mask<DI> AsIntMask(MF m) { return hn::RebindMask(DI(), m); }
 
@@ -82,12 +107,8 @@ HWY_INLINE VI TruncateInRange(VF v) {
 // The cell and offset of the lattice floor (lattice/lattice_cell.h): the
 // floor of a NaN-free copy, the offset from a copy that keeps NaN; a
 // coordinate of magnitude 2^31 or more is placed on cell 0 above zero and
-// cell -1 with offset 1 below.
-struct Cells {
-    VI index;
-    VF offset;
-};
-HWY_INLINE Cells LatticeCells(VF c) {
+// cell -1 with offset 1 below. Returns the offset.
+HWY_INLINE VF LatticeCells(VF c, VI& index) {
     const DF df;
     const DI di;
     const VF magnitude = hn::Abs(c);
@@ -97,9 +118,9 @@ HWY_INLINE Cells LatticeCells(VF c) {
     const VI truncated = TruncateInRange(floored);
     const MF below = hn::Le(c, hn::Zero(df));
     // A true mask is -1 in every lane, so adding it subtracts one.
-    const VI index = hn::Add(truncated, hn::VecFromMask(di, AsIntMask(below)));
+    index = hn::Add(truncated, hn::VecFromMask(di, AsIntMask(below)));
     const VF one_below = hn::IfThenElseZero(below, hn::Set(df, 1.0f));
-    return {index, hn::Add(hn::Sub(held, hn::ConvertTo(df, truncated)), one_below)};
+    return hn::Add(hn::Sub(held, hn::ConvertTo(df, truncated)), one_below);
 }
 
 // table[index] for a table of Size floats, Size a power of two, each index
@@ -149,7 +170,7 @@ HWY_INLINE std::size_t WholeGroups(std::size_t n, Kernel kernel) {
 }
 
 // Four vectors of values 0 to 255 as one vector of bytes.
-HWY_INLINE V8 PackBytes(const VI (&v)[kGroup]) {
+HWY_INLINE V8 PackBytes(const Vectors<DI, kGroup>& v) {
     const D8 d8;
     const hn::Half<D8> dh;
     const hn::Half<hn::Half<D8>> dq;
@@ -160,35 +181,35 @@ HWY_INLINE V8 PackBytes(const VI (&v)[kGroup]) {
 // perm[index] for every byte: the sixteen pieces of the table looked up at
 // the low four bits, and of those the one the high four bits choose, each
 // bit shifted into the sign of its byte and spread over the byte. Pieces
-// First to First + 2^Bits - 1 are narrowed to one by the low Bits of the
-// high four, depth first, so that few candidates are live at once.
+// First to First + 2^b - 1 are narrowed to one by b bits of the high four,
+// given highest first, depth first, so that few candidates are live at once.
+using M8 = hn::Mask<hn::RebindToSigned<D8>>;
 template <int Shift>
-HWY_INLINE hn::Mask<hn::RebindToSigned<D8>> BitAtSign(V8 index) {
+HWY_INLINE M8 BitAtSign(V8 index) {
     const hn::Repartition<std::uint16_t, D8> d16;
     const hn::RebindToSigned<D8> di8;
     return hn::MaskFromVec(hn::BroadcastSignBit(hn::BitCast(di8, hn::ShiftLeft<Shift>(hn::BitCast(d16, index)))));
 }
 
-template <int Bits, int First>
-HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> PieceOf(V8 low, const hn::Mask<hn::RebindToSigned<D8>> (&high)[4]) {
-    const D8 d8;
-    if constexpr (Bits == 0) {
-        const V8 piece = hn::LoadDup128(d8, lattice::perm + 16 * First);
-        return hn::BitCast(hn::RebindToSigned<D8>(), hn::TableLookupBytes(piece, low));
-    } else {
-        const auto lower = PieceOf<Bits - 1, First>(low, high);
-        const auto upper = PieceOf<Bits - 1, First + (1 << (Bits - 1))>(low, high);
-        return hn::IfThenElse(high[Bits - 1], upper, lower);
-    }
+template <int First>
+HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> PieceOf(V8 low) {
+    const V8 piece = hn::LoadDup128(D8(), lattice::perm + 16 * First);
+    return hn::BitCast(hn::RebindToSigned<D8>(), hn::TableLookupBytes(piece, low));
+}
+
+template <int First, class... Lower>
+HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> PieceOf(V8 low, M8 bit, Lower... lower_bits) {
+    const auto lower = PieceOf<First>(low, lower_bits...);
+    const auto upper = PieceOf<First + (1 << sizeof...(Lower))>(low, lower_bits...);
+    return hn::IfThenElse(bit, upper, lower);
 }
 
 HWY_INLINE V8 PermBytes(V8 index) {
     const D8 d8;
     const V8 low = hn::And(index, hn::Set(d8, 0x0F));
-    // Bit b of the high four is bit 4 + b of the index.
-    const hn::Mask<hn::RebindToSigned<D8>> high[4] = {BitAtSign<3>(index), BitAtSign<2>(index), BitAtSign<1>(index),
-                                                      BitAtSign<0>(index)};
-    return hn::BitCast(d8, PieceOf<4, 0>(low, high));
+    // Bits 7, 6, 5 and 4 of the index.
+    return hn::BitCast(d8, PieceOf<0>(low, BitAtSign<0>(index), BitAtSign<1>(index), BitAtSign<2>(index),
+                                      BitAtSign<3>(index)));
 }
 
 // The quintic t * t * t * (t * (t * 6 - 15) + 10).
@@ -250,9 +271,9 @@ HWY_INLINE VF Grad4(VI hash, VF x, VF y, VF z, VF t) {
 }
 
 // The gradient of an offset of two to four axes.
-HWY_INLINE VF Gradient(VI hash, const VF (&d)[2]) { return Grad2(hash, d[0], d[1]); }
-HWY_INLINE VF Gradient(VI hash, const VF (&d)[3]) { return Grad3(hash, d[0], d[1], d[2]); }
-HWY_INLINE VF Gradient(VI hash, const VF (&d)[4]) { return Grad4(hash, d[0], d[1], d[2], d[3]); }
+HWY_INLINE VF Gradient(VI hash, const Vectors<DF, 2>& d) { return Grad2(hash, d[0], d[1]); }
+HWY_INLINE VF Gradient(VI hash, const Vectors<DF, 3>& d) { return Grad3(hash, d[0], d[1], d[2]); }
+HWY_INLINE VF Gradient(VI hash, const Vectors<DF, 4>& d) { return Grad4(hash, d[0], d[1], d[2], d[3]); }
 
 // f applied to each lane widened to double, the result rounded to single:
 // an expression the cores form in double between two held singles.
@@ -267,13 +288,12 @@ HWY_INLINE VF ThroughDouble(VF v, F f) {
 }
 
 // Integer lanes widened to double (exactly), as halves.
-struct DoubleHalves {
-    hn::Vec<hn::Repartition<double, DF>> low, high;
-};
-HWY_INLINE DoubleHalves ToDoubles(VI v) {
+using VF64 = hn::Vec<hn::Repartition<double, DF>>;
+HWY_INLINE void ToDoubles(VI v, VF64& low, VF64& high) {
     const hn::Half<DI> dh;
     const hn::Repartition<double, DF> dd;
-    return {hn::PromoteTo(dd, hn::LowerHalf(dh, v)), hn::PromoteTo(dd, hn::UpperHalf(dh, v))};
+    low = hn::PromoteTo(dd, hn::LowerHalf(dh, v));
+    high = hn::PromoteTo(dd, hn::UpperHalf(dh, v));
 }
 
 #endif  // SHADEOPS_VECTOR_KERNELS

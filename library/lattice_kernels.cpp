@@ -17,14 +17,6 @@ namespace batch {
 namespace HWY_NAMESPACE {
 #if SHADEOPS_VECTOR_KERNELS
 
-// One axis of every lane: its cells (wrapped to eight bits) and offsets on
-// the i0 side (0) and the i1 side (1), and its fade weight.
-struct Axis {
-    VI cell[2];
-    VF offset[2];
-    VF fade;
-};
-
 struct PlainWrap {
     VI operator()(VI cell) const { return cell; }
 };
@@ -50,31 +42,33 @@ struct PeriodicWrap {
     int period;
 };
 
+// One axis of every lane: its cells (wrapped to eight bits) on the i0 side
+// and the i1 side, its i0-side offset (the i1 side's is one less), and its
+// fade weight.
 template <class Wrap>
-HWY_INLINE Axis MakeAxis(VF c, Wrap wrap) {
+HWY_INLINE void MakeAxis(VF c, Wrap wrap, VI& cell0, VI& cell1, VF& offset, VF& fade) {
     const DI di;
-    const Cells floor = LatticeCells(c);
-    Axis a;
-    a.offset[0] = floor.offset;
-    a.offset[1] = hn::Sub(a.offset[0], hn::Set(DF(), 1.0f));
-    a.cell[1] = Low8(wrap(hn::Add(floor.index, hn::Set(di, 1))));
-    a.cell[0] = Low8(wrap(floor.index));
-    a.fade = Fade(a.offset[0]);
-    return a;
+    VI index;
+    offset = LatticeCells(c, index);
+    cell1 = Low8(wrap(hn::Add(index, hn::Set(di, 1))));
+    cell0 = Low8(wrap(index));
+    fade = Fade(offset);
 }
 
 template <class Wrap>
 HWY_INLINE VF Noise1Lanes(VF px, Wrap wx) {
-    const Axis x = MakeAxis(px, wx);
-    const VF g0 = Grad1(Perm(x.cell[0]), x.offset[0]);
-    const VF g1 = Grad1(Perm(x.cell[1]), x.offset[1]);
-    return hn::Mul(hn::Set(DF(), lattice::gradient_noise::kScale<1>), Lerp(x.fade, g0, g1));
+    VI cell0, cell1;
+    VF offset, fade;
+    MakeAxis(px, wx, cell0, cell1, offset, fade);
+    const VF g0 = Grad1(Perm(cell0), offset);
+    const VF g1 = Grad1(Perm(cell1), hn::Sub(offset, hn::Set(DF(), 1.0f)));
+    return hn::Mul(hn::Set(DF(), lattice::gradient_noise::kScale<1>), Lerp(fade, g0, g1));
 }
 
 // A group's offsets, fade weights and corner hashes are held in memory
 // between the byte lookups and the blends: as vectors they would not fit in
-// registers. The cells stay in registers: bytes stored in pieces and loaded
-// whole would wait for the stores to complete.
+// registers. The cells stay in registers where vectors have a size: bytes
+// stored in pieces and loaded whole would wait for the stores to complete.
 // One axis of a group: the i0-side offsets and the fade weights.
 struct AxisGroup {
     HWY_ALIGN float offset[kGroupLanes];
@@ -82,22 +76,26 @@ struct AxisGroup {
 };
 
 template <class Wrap>
-HWY_INLINE void MakeAxisGroup(const float* c, Wrap wrap, AxisGroup& g, V8 (&cell)[2]) {
+HWY_INLINE void MakeAxisGroup(const float* c, Wrap wrap, AxisGroup& g, Vectors<D8, 2>& cell) {
     const DF df;
     const std::size_t lanes = hn::Lanes(df);
-    VI cells[2][kGroup];
+    Vectors<DI, kGroup> cells[2];
     for (int k = 0; k < kGroup; ++k) {
-        const Axis a = MakeAxis(hn::LoadU(df, c + k * lanes), wrap);
-        hn::Store(a.offset[0], df, g.offset + k * lanes);
-        hn::Store(a.fade, df, g.fade + k * lanes);
-        for (int s = 0; s < 2; ++s) cells[s][k] = a.cell[s];
+        VI cell0, cell1;
+        VF offset, fade;
+        MakeAxis(hn::LoadU(df, c + k * lanes), wrap, cell0, cell1, offset, fade);
+        hn::Store(offset, df, g.offset + k * lanes);
+        hn::Store(fade, df, g.fade + k * lanes);
+        cells[0].Set(k, cell0);
+        cells[1].Set(k, cell1);
     }
-    cell[0] = PackBytes(cells[0]);
+    const V8 cell0 = PackBytes(cells[0]);
+    cell.Set(0, cell0);
     // Unwrapped, the i1 cell is the i0 cell plus one, wrapped in its byte.
     if constexpr (std::is_same_v<Wrap, PlainWrap>) {
-        cell[1] = hn::Add(cell[0], hn::Set(D8(), 1));
+        cell.Set(1, hn::Add(cell0, hn::Set(D8(), 1)));
     } else {
-        cell[1] = PackBytes(cells[1]);
+        cell.Set(1, PackBytes(cells[1]));
     }
 }
 
@@ -105,7 +103,7 @@ HWY_INLINE void MakeAxisGroup(const float* c, Wrap wrap, AxisGroup& g, V8 (&cell
 // side(a) << (N - 1 - a): perm[x cell + perm[y cell + ...]], the last axis
 // innermost. Axis A takes both sides of the hash inner of the axes after it.
 template <int N, int A>
-HWY_INLINE void CornerHashes(const V8 (&cell)[N][2], V8 inner, int corner,
+HWY_INLINE void CornerHashes(const Vectors<D8, 2> (&cell)[N], V8 inner, int corner,
                              std::uint8_t (&hash)[1 << N][kGroupLanes]) {
     for (int s = 0; s < 2; ++s) {
         V8 index = cell[A][s];
@@ -120,29 +118,22 @@ HWY_INLINE void CornerHashes(const V8 (&cell)[N][2], V8 inner, int corner,
     }
 }
 
-// The offsets of both sides and the fade weight of each axis, for one
-// vector of a group.
-template <int N>
-struct VectorAxes {
-    VF offset[N][2];
-    VF fade[N];
-};
-
 // The blend of the corners under corner (the sides of axes 0 to A - 1
-// chosen): the gradients of the corners below it blended along the last
-// axis, then the one before, up to axis A. Depth first, so that few values
-// are live at once.
+// chosen), from the offsets of both sides and the fade weight of each axis
+// for one vector of a group: the gradients of the corners below it blended
+// along the last axis, then the one before, up to axis A. Depth first, so
+// that few values are live at once.
 template <int N, int A>
-HWY_INLINE VF BlendCorners(const VectorAxes<N>& v, const std::uint8_t (&hash)[1 << N][kGroupLanes], std::size_t at,
-                           int corner) {
+HWY_INLINE VF BlendCorners(const Vectors<DF, 2> (&offset)[N], const Vectors<DF, N>& fade,
+                           const std::uint8_t (&hash)[1 << N][kGroupLanes], std::size_t at, int corner) {
     if constexpr (A == N) {
-        VF d[N];
-        for (int a = 0; a < N; ++a) d[a] = v.offset[a][(corner >> (N - 1 - a)) & 1];
+        Vectors<DF, N> d;
+        for (int a = 0; a < N; ++a) d.Set(a, offset[a][(corner >> (N - 1 - a)) & 1]);
         return Gradient(hn::PromoteTo(DI(), hn::LoadU(D8Quarter(), hash[corner] + at)), d);
     } else {
-        const VF side0 = BlendCorners<N, A + 1>(v, hash, at, corner);
-        const VF side1 = BlendCorners<N, A + 1>(v, hash, at, corner | (1 << (N - 1 - A)));
-        return Lerp(v.fade[A], side0, side1);
+        const VF side0 = BlendCorners<N, A + 1>(offset, fade, hash, at, corner);
+        const VF side1 = BlendCorners<N, A + 1>(offset, fade, hash, at, corner | (1 << (N - 1 - A)));
+        return Lerp(fade[A], side0, side1);
     }
 }
 
@@ -152,19 +143,21 @@ HWY_INLINE void NoiseGroup(const float* const (&p)[N], std::size_t i, float* out
     const DF df;
     const std::size_t lanes = hn::Lanes(df);
     AxisGroup axes[N];
-    V8 cell[N][2];
+    Vectors<D8, 2> cell[N];
     for (int a = 0; a < N; ++a) MakeAxisGroup(p[a] + i, wrap[a], axes[a], cell[a]);
     HWY_ALIGN std::uint8_t hash[1 << N][kGroupLanes];
     CornerHashes<N, N - 1>(cell, hn::Zero(D8()), 0, hash);
     for (int k = 0; k < kGroup; ++k) {
         const std::size_t at = k * lanes;
-        VectorAxes<N> v;
+        Vectors<DF, 2> offset[N];
+        Vectors<DF, N> fade;
         for (int a = 0; a < N; ++a) {
-            v.offset[a][0] = hn::Load(df, axes[a].offset + at);
-            v.offset[a][1] = hn::Sub(v.offset[a][0], hn::Set(df, 1.0f));
-            v.fade[a] = hn::Load(df, axes[a].fade + at);
+            const VF offset0 = hn::Load(df, axes[a].offset + at);
+            offset[a].Set(0, offset0);
+            offset[a].Set(1, hn::Sub(offset0, hn::Set(df, 1.0f)));
+            fade.Set(a, hn::Load(df, axes[a].fade + at));
         }
-        const VF blend = BlendCorners<N, 0>(v, hash, at, 0);
+        const VF blend = BlendCorners<N, 0>(offset, fade, hash, at, 0);
         hn::StoreU(hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend), df, out + i + at);
     }
 }

@@ -18,24 +18,24 @@ namespace HWY_NAMESPACE {
 
 // The gradient rows of the corner hashes, turned by the rotation: the 2-D
 // row (x, y) counter-clockwise, the 3-D pair (u, v) as cos * u + sin * v.
-HWY_INLINE void Turned(VI hash, const Rotation& r, VF (&g)[2]) {
+HWY_INLINE void Turned(VI hash, VF sine, VF cosine, Vectors<DF, 2>& g) {
     const VI h = hn::And(hash, hn::Set(DI(), 7));
     const VF x = TableLookup<8>(batch_tables::tables.grad2[0], h), y = TableLookup<8>(batch_tables::tables.grad2[1], h);
-    g[0] = hn::Sub(hn::Mul(r.cos, x), hn::Mul(r.sin, y));
-    g[1] = hn::Add(hn::Mul(r.sin, x), hn::Mul(r.cos, y));
+    g.Set(0, hn::Sub(hn::Mul(cosine, x), hn::Mul(sine, y)));
+    g.Set(1, hn::Add(hn::Mul(sine, x), hn::Mul(cosine, y)));
 }
-HWY_INLINE void Turned(VI hash, const Rotation& r, VF (&g)[3]) {
+HWY_INLINE void Turned(VI hash, VF sine, VF cosine, Vectors<DF, 3>& g) {
     const VI h = hn::And(hash, hn::Set(DI(), 15));
     for (int a = 0; a < 3; ++a) {
         const VF u = TableLookup<16>(batch_tables::tables.grad3u[a], h);
         const VF v = TableLookup<16>(batch_tables::tables.grad3v[a], h);
-        g[a] = hn::Add(hn::Mul(r.cos, u), hn::Mul(r.sin, v));
+        g.Set(a, hn::Add(hn::Mul(cosine, u), hn::Mul(sine, v)));
     }
 }
 
 // (gx * x + gy * y) [+ gz * z]
 template <int D>
-HWY_INLINE VF Dot(const VF (&g)[D], const VF (&d)[D]) {
+HWY_INLINE VF Dot(const Vectors<DF, D>& g, const Vectors<DF, D>& d) {
     VF sum = hn::Add(hn::Mul(g[0], d[0]), hn::Mul(g[1], d[1]));
     if constexpr (D == 3) sum = hn::Add(sum, hn::Mul(g[2], d[2]));
     return sum;
@@ -45,36 +45,38 @@ HWY_INLINE VF Dot(const VF (&g)[D], const VF (&d)[D]) {
 // of a corner beyond the falloff radius is the +0 it adds; sums in corner
 // order.
 template <int D>
-HWY_INLINE VF SrdnoiseLanes(const SimplexLanes<D>& s, const VI (&hash)[D + 1], VF angle, float scale,
-                            VF* derivative) {
+HWY_INLINE VF SrdnoiseLanes(const SimplexLanes<D>& s, const Vectors<DI, D + 1>& hash, VF angle, float scale,
+                            Vectors<DF, D>* derivative) {
     const DF df;
-    const Rotation r = RotationOf(angle);
-    VF n, falloff_sum[D], gradient_sum[D];
+    VF sine, cosine;
+    RotationOf(angle, sine, cosine);
+    VF n;
+    Vectors<DF, D> falloff_sum, gradient_sum;
     for (int m = 0; m <= D; ++m) {
-        const Corner<D> c = CornerOf(s, m);
-        VF g[D];
-        Turned(hash[m], r, g);
-        const MF beyond = hn::Lt(c.falloff, hn::Zero(df));
-        const VF t = c.falloff;
+        Vectors<DF, D> offset;
+        const VF t = CornerOf(s, m, offset);
+        Vectors<DF, D> g;
+        Turned(hash[m], sine, cosine, g);
+        const MF beyond = hn::Lt(t, hn::Zero(df));
         const VF t2 = hn::Mul(t, t);
         const VF t4 = hn::Mul(t2, t2);
-        const VF g_dot_d = Dot<D>(g, c.offset);
+        const VF g_dot_d = Dot<D>(g, offset);
         const VF q = hn::IfThenZeroElse(beyond, hn::Mul(g_dot_d, t4));
         n = m == 0 ? q : hn::Add(n, q);
         if (derivative) {
             const VF k = hn::Mul(g_dot_d, hn::Mul(t2, t));
             for (int a = 0; a < D; ++a) {
-                const VF f = hn::IfThenZeroElse(beyond, hn::Mul(k, c.offset[a]));
+                const VF f = hn::IfThenZeroElse(beyond, hn::Mul(k, offset[a]));
                 const VF gs = hn::IfThenZeroElse(beyond, hn::Mul(t4, g[a]));
-                falloff_sum[a] = m == 0 ? f : hn::Add(falloff_sum[a], f);
-                gradient_sum[a] = m == 0 ? gs : hn::Add(gradient_sum[a], gs);
+                falloff_sum.Set(a, m == 0 ? f : hn::Add(falloff_sum[a], f));
+                gradient_sum.Set(a, m == 0 ? gs : hn::Add(gradient_sum[a], gs));
             }
         }
     }
     if (derivative) {
         for (int a = 0; a < D; ++a) {
             const VF falloff_term = hn::Mul(falloff_sum[a], hn::Set(df, -8.0f));
-            derivative[a] = hn::Mul(hn::Add(gradient_sum[a], falloff_term), hn::Set(df, scale));
+            derivative->Set(a, hn::Mul(hn::Add(gradient_sum[a], falloff_term), hn::Set(df, scale)));
         }
     }
     return hn::Mul(hn::Set(df, scale), n);
@@ -90,10 +92,10 @@ HWY_INLINE void SrdnoiseGroup(const float* const (&p)[D], const float* angle, st
     LocateGroup(p, i, g);
     for (int k = 0; k < kGroup; ++k) {
         const std::size_t at = i + k * hn::Lanes(df);
-        VI hash[D + 1];
+        Vectors<DI, D + 1> hash;
         const SimplexLanes<D> s = LanesOf(g, k, hash);
-        VF derivative[D];
-        const VF v = SrdnoiseLanes(s, hash, hn::LoadU(df, angle + at), scale, d[0] ? derivative : nullptr);
+        Vectors<DF, D> derivative;
+        const VF v = SrdnoiseLanes(s, hash, hn::LoadU(df, angle + at), scale, d[0] ? &derivative : nullptr);
         hn::StoreU(v, df, out + at);
         if (d[0]) {
             for (int a = 0; a < D; ++a) hn::StoreU(derivative[a], df, d[a] + at);

@@ -24,8 +24,9 @@ namespace HWY_NAMESPACE {
 // Corner m steps along each axis whose rank is at least N - m.
 template <int N>
 struct SimplexLanes {
-    VF offset[N];
-    VI rank[N];
+    HWY_INLINE SimplexLanes() {}
+    Vectors<DF, N> offset;
+    Vectors<DI, N> rank;
 };
 
 template <int N>
@@ -45,27 +46,33 @@ HWY_INLINE double CornerTerm(int m) {
 // coordinates in single, the skew term in double, the cells of the single
 // sums, and the unskew term from the exact sum of the cells, in double.
 template <int N>
-HWY_INLINE void LocateSimplex(const VF (&p)[N], VF (&offset)[N], VI (&cell)[N]) {
+HWY_INLINE void LocateSimplex(const Vectors<DF, N>& p, Vectors<DF, N>& offset, Vectors<DI, N>& cell) {
     using Shape = lattice::SimplexShape<N>;
     const DF df;
     const hn::Repartition<double, DF> dd;
     VF sum = p[0];
     for (int a = 1; a < N; ++a) sum = hn::Add(sum, p[a]);
     const VF skew = ThroughDouble(sum, [&](auto v) { return hn::Mul(v, hn::Set(dd, Shape::skew)); });
-    for (int a = 0; a < N; ++a) cell[a] = LatticeCells(hn::Add(p[a], skew)).index;
-    DoubleHalves cell_sum = ToDoubles(cell[0]);
+    for (int a = 0; a < N; ++a) {
+        VI index;
+        LatticeCells(hn::Add(p[a], skew), index);
+        cell.Set(a, index);
+    }
+    VF64 sum_low, sum_high;
+    ToDoubles(cell[0], sum_low, sum_high);
     for (int a = 1; a < N; ++a) {
-        const DoubleHalves c = ToDoubles(cell[a]);
-        cell_sum.low = hn::Add(cell_sum.low, c.low);
-        cell_sum.high = hn::Add(cell_sum.high, c.high);
+        VF64 low, high;
+        ToDoubles(cell[a], low, high);
+        sum_low = hn::Add(sum_low, low);
+        sum_high = hn::Add(sum_high, high);
     }
     const hn::Half<DF> dh;
-    const VF unskew = hn::Combine(df, hn::DemoteTo(dh, hn::Mul(cell_sum.high, hn::Set(dd, Shape::unskew))),
-                                  hn::DemoteTo(dh, hn::Mul(cell_sum.low, hn::Set(dd, Shape::unskew))));
+    const VF unskew = hn::Combine(df, hn::DemoteTo(dh, hn::Mul(sum_high, hn::Set(dd, Shape::unskew))),
+                                  hn::DemoteTo(dh, hn::Mul(sum_low, hn::Set(dd, Shape::unskew))));
     for (int a = 0; a < N; ++a) {
         const VF origin = hn::Sub(hn::ConvertTo(df, cell[a]), unskew);
-        offset[a] = hn::Sub(p[a], origin);
-        cell[a] = Low8(cell[a]);
+        offset.Set(a, hn::Sub(p[a], origin));
+        cell.Set(a, Low8(cell[a]));
     }
 }
 
@@ -74,8 +81,8 @@ HWY_INLINE VI OneWhere(MF m) { return hn::IfThenElseZero(AsIntMask(m), hn::Set(D
 // Of two equal offsets, y is stepped first.
 HWY_INLINE void Walk(SimplexLanes<2>& s) {
     const VI x_first = OneWhere(hn::Gt(s.offset[0], s.offset[1]));
-    s.rank[0] = x_first;
-    s.rank[1] = hn::Sub(hn::Set(DI(), 1), x_first);
+    s.rank.Set(0, x_first);
+    s.rank.Set(1, hn::Sub(hn::Set(DI(), 1), x_first));
 }
 
 // The tree of tests x0 >= y0, y0 >= z0, x0 >= z0: of two equal offsets the
@@ -85,55 +92,54 @@ HWY_INLINE void Walk(SimplexLanes<3>& s) {
     const VI x_over_y = OneWhere(hn::Ge(s.offset[0], s.offset[1]));
     const VI x_over_z = OneWhere(hn::Ge(s.offset[0], s.offset[2]));
     const VI y_over_z = OneWhere(hn::Ge(s.offset[1], s.offset[2]));
-    s.rank[0] = hn::Add(x_over_y, x_over_z);
-    s.rank[1] = hn::Add(hn::Sub(one, x_over_y), y_over_z);
-    s.rank[2] = hn::Add(hn::Sub(one, x_over_z), hn::Sub(one, y_over_z));
+    s.rank.Set(0, hn::Add(x_over_y, x_over_z));
+    s.rank.Set(1, hn::Add(hn::Sub(one, x_over_y), y_over_z));
+    s.rank.Set(2, hn::Add(hn::Sub(one, x_over_z), hn::Sub(one, y_over_z)));
 }
 
 // The rank-table row of six strict comparisons: of two equal offsets the
 // later axis is stepped first.
 HWY_INLINE void Walk(SimplexLanes<4>& s) {
     const DI di;
-    const VF(&o)[4] = s.offset;
-    const MF tests[6] = {hn::Gt(o[0], o[1]), hn::Gt(o[0], o[2]), hn::Gt(o[1], o[2]),
-                         hn::Gt(o[0], o[3]), hn::Gt(o[1], o[3]), hn::Gt(o[2], o[3])};
+    const Vectors<DF, 4>& o = s.offset;
     VI code = hn::Zero(di);
-    for (int t = 0; t < 6; ++t) code = hn::Add(code, hn::IfThenElseZero(AsIntMask(tests[t]), hn::Set(di, 32 >> t)));
+    const auto test = [&](int a, int b, int bit) {
+        code = hn::Add(code, hn::IfThenElseZero(AsIntMask(hn::Gt(o[a], o[b])), hn::Set(di, bit)));
+    };
+    test(0, 1, 32);
+    test(0, 2, 16);
+    test(1, 2, 8);
+    test(0, 3, 4);
+    test(1, 3, 2);
+    test(2, 3, 1);
     const VI row = hn::GatherIndex(di, batch_tables::tables.packed_ranks, code);
-    s.rank[0] = hn::And(row, hn::Set(di, 255));
-    s.rank[1] = hn::And(hn::ShiftRight<8>(row), hn::Set(di, 255));
-    s.rank[2] = hn::And(hn::ShiftRight<16>(row), hn::Set(di, 255));
-    s.rank[3] = hn::ShiftRight<24>(row);
+    s.rank.Set(0, hn::And(row, hn::Set(di, 255)));
+    s.rank.Set(1, hn::And(hn::ShiftRight<8>(row), hn::Set(di, 255)));
+    s.rank.Set(2, hn::And(hn::ShiftRight<16>(row), hn::Set(di, 255)));
+    s.rank.Set(3, hn::ShiftRight<24>(row));
 }
 
-// The offsets of corner m per axis, (offset - e) + m * G formed in double,
-// and its falloff R - d0^2 - d1^2 ..., subtracted from left to right.
+// The offsets of corner m per axis, (offset - e) + m * G formed in double;
+// returns its falloff R - d0^2 - d1^2 ..., subtracted from left to right.
 template <int N>
-struct Corner {
-    VF offset[N];
-    VF falloff;
-};
-
-template <int N>
-HWY_INLINE Corner<N> CornerOf(const SimplexLanes<N>& s, int m) {
+HWY_INLINE VF CornerOf(const SimplexLanes<N>& s, int m, Vectors<DF, N>& offset) {
     const DF df;
     const hn::Repartition<double, DF> dd;
-    Corner<N> c;
-    c.falloff = hn::Set(df, lattice::SimplexShape<N>::falloff_start);
+    VF falloff = hn::Set(df, lattice::SimplexShape<N>::falloff_start);
     for (int a = 0; a < N; ++a) {
         const VF o = s.offset[a];
-        if (m == 0) {
-            c.offset[a] = o;
-        } else {
+        VF d = o;
+        if (m != 0) {
             // Corner N steps along every axis.
             const VF o_less_1 = hn::Sub(o, hn::Set(df, 1.0f));
             const VF stepped = m == N ? o_less_1 : hn::IfThenElse(Steps(s, m, a), o_less_1, o);
             const auto term = hn::Set(dd, CornerTerm<N>(m));
-            c.offset[a] = ThroughDouble(stepped, [&](auto v) { return hn::Add(v, term); });
+            d = ThroughDouble(stepped, [&](auto v) { return hn::Add(v, term); });
         }
-        c.falloff = hn::Sub(c.falloff, hn::Mul(c.offset[a], c.offset[a]));
+        offset.Set(a, d);
+        falloff = hn::Sub(falloff, hn::Mul(d, d));
     }
-    return c;
+    return falloff;
 }
 
 // The points of a group of kGroup vectors, located and walked, held in
@@ -152,7 +158,8 @@ struct SimplexGroup {
 // along the axes whose rank is at least N - m, corner 0 along none and
 // corner N along all.
 template <int N, int M = 0>
-HWY_INLINE void GroupHashes(const V8 (&cell)[N], const V8 (&rank)[N], const V8 (&inner)[2], SimplexGroup<N>& g) {
+HWY_INLINE void GroupHashes(const Vectors<D8, N>& cell, const Vectors<D8, N>& rank, const Vectors<D8, 2>& inner,
+                            SimplexGroup<N>& g) {
     const D8 d8;
     const hn::RebindToSigned<D8> di8;
     const auto steps = [&](int a) {
@@ -178,42 +185,44 @@ HWY_INLINE void LocateGroup(const float* const (&p)[N], std::size_t i, SimplexGr
     const DF df;
     const DI di;
     const std::size_t lanes = hn::Lanes(df);
-    VI cells[N][kGroup], ranks[N][kGroup];
+    Vectors<DI, kGroup> cells[N], ranks[N];
     for (int k = 0; k < kGroup; ++k) {
-        VF point[N];
-        for (int a = 0; a < N; ++a) point[a] = hn::LoadU(df, p[a] + i + k * lanes);
+        Vectors<DF, N> point;
+        for (int a = 0; a < N; ++a) point.Set(a, hn::LoadU(df, p[a] + i + k * lanes));
         SimplexLanes<N> s;
-        VI cell[N];
+        Vectors<DI, N> cell;
         LocateSimplex(point, s.offset, cell);
         Walk(s);
         for (int a = 0; a < N; ++a) {
             hn::Store(s.offset[a], df, g.offset[a] + k * lanes);
             hn::Store(s.rank[a], di, g.rank[a] + k * lanes);
-            cells[a][k] = cell[a];
-            ranks[a][k] = s.rank[a];
+            cells[a].Set(k, cell[a]);
+            ranks[a].Set(k, s.rank[a]);
         }
     }
-    V8 cell8[N], rank8[N];
+    Vectors<D8, N> cell8, rank8;
     for (int a = 0; a < N; ++a) {
-        cell8[a] = PackBytes(cells[a]);
-        rank8[a] = PackBytes(ranks[a]);
+        cell8.Set(a, PackBytes(cells[a]));
+        rank8.Set(a, PackBytes(ranks[a]));
     }
-    const V8 inner[2] = {PermBytes(cell8[N - 1]), PermBytes(hn::Add(cell8[N - 1], hn::Set(D8(), 1)))};
+    Vectors<D8, 2> inner;
+    inner.Set(0, PermBytes(cell8[N - 1]));
+    inner.Set(1, PermBytes(hn::Add(cell8[N - 1], hn::Set(D8(), 1))));
     GroupHashes(cell8, rank8, inner, g);
 }
 
 // Vector k of a group, and its corner hashes.
 template <int N>
-HWY_INLINE SimplexLanes<N> LanesOf(const SimplexGroup<N>& g, int k, VI (&hash)[N + 1]) {
+HWY_INLINE SimplexLanes<N> LanesOf(const SimplexGroup<N>& g, int k, Vectors<DI, N + 1>& hash) {
     const DF df;
     const DI di;
     const std::size_t at = k * hn::Lanes(df);
     SimplexLanes<N> s;
     for (int a = 0; a < N; ++a) {
-        s.offset[a] = hn::Load(df, g.offset[a] + at);
-        s.rank[a] = hn::Load(di, g.rank[a] + at);
+        s.offset.Set(a, hn::Load(df, g.offset[a] + at));
+        s.rank.Set(a, hn::Load(di, g.rank[a] + at));
     }
-    for (int m = 0; m <= N; ++m) hash[m] = hn::PromoteTo(di, hn::LoadU(D8Quarter(), g.hash[m] + at));
+    for (int m = 0; m <= N; ++m) hash.Set(m, hn::PromoteTo(di, hn::LoadU(D8Quarter(), g.hash[m] + at)));
     return s;
 }
 

@@ -27,24 +27,26 @@ HWY_INLINE VF Corner1(VI hash, VF d) {
 }
 
 HWY_INLINE VF Snoise1Lanes(VF x) {
-    const Cells cell = LatticeCells(x);
-    const VI i1 = hn::Add(cell.index, hn::Set(DI(), 1));
-    const VF x1 = hn::Sub(cell.offset, hn::Set(DF(), 1.0f));
-    const VF sum = hn::Add(Corner1(Perm(Low8(cell.index)), cell.offset), Corner1(Perm(Low8(i1)), x1));
+    VI i0;
+    const VF x0 = LatticeCells(x, i0);
+    const VI i1 = hn::Add(i0, hn::Set(DI(), 1));
+    const VF x1 = hn::Sub(x0, hn::Set(DF(), 1.0f));
+    const VF sum = hn::Add(Corner1(Perm(Low8(i0)), x0), Corner1(Perm(Low8(i1)), x1));
     return hn::Mul(sum, hn::Set(DF(), 0.25f));
 }
 
 // The contributions of corners 0 to N added in order, times the output
 // scale; a corner beyond the falloff radius adds +0.
 template <int N>
-HWY_INLINE VF SnoiseLanes(const SimplexLanes<N>& s, const VI (&hash)[N + 1]) {
+HWY_INLINE VF SnoiseLanes(const SimplexLanes<N>& s, const Vectors<DI, N + 1>& hash) {
     VF total;
     for (int m = 0; m <= N; ++m) {
-        const Corner<N> c = CornerOf(s, m);
-        const VF f2 = hn::Mul(c.falloff, c.falloff);
+        Vectors<DF, N> offset;
+        const VF falloff = CornerOf(s, m, offset);
+        const VF f2 = hn::Mul(falloff, falloff);
         const VF f4 = hn::Mul(f2, f2);
-        const VF g = Gradient(hash[m], c.offset);
-        const VF contribution = hn::IfThenZeroElse(hn::Lt(c.falloff, hn::Zero(DF())), hn::Mul(g, f4));
+        const VF g = Gradient(hash[m], offset);
+        const VF contribution = hn::IfThenZeroElse(hn::Lt(falloff, hn::Zero(DF())), hn::Mul(g, f4));
         total = m == 0 ? contribution : hn::Add(total, contribution);
     }
     return hn::Mul(total, hn::Set(DF(), simplex::corners::kScale<N>));
@@ -55,7 +57,7 @@ HWY_INLINE void SnoiseGroup(const float* const (&p)[N], std::size_t i, float* ou
     SimplexGroup<N> g;
     LocateGroup(p, i, g);
     for (int k = 0; k < kGroup; ++k) {
-        VI hash[N + 1];
+        Vectors<DI, N + 1> hash;
         const SimplexLanes<N> s = LanesOf(g, k, hash);
         hn::StoreU(SnoiseLanes(s, hash), DF(), out + i + k * hn::Lanes(DF()));
     }

@@ -24,42 +24,32 @@ namespace batch {
 namespace HWY_NAMESPACE {
 #if SHADEOPS_VECTOR_KERNELS
 
-struct Rotation {
-    VF sin, cos;
-};
-
-// The quick sine and cosine of half a vector of angles, in double, and
+// The quick sine and cosine of half a vector of angles, in double; returns
 // whether a lane is left unsettled.
-template <class VD>
-struct QuickHalf {
-    VD sin, cos;
-    hn::Mask<hn::RebindToUnsigned<hn::DFromV<VD>>> unsettled;
-};
-
 template <class DD>
-HWY_INLINE QuickHalf<hn::Vec<DD>> QuickDoubles(DD dd, hn::Vec<DD> x) {
+HWY_INLINE hn::Mask<hn::RebindToUnsigned<DD>> QuickDoubles(DD dd, hn::Vec<DD> x, hn::Vec<DD>& sine,
+                                                           hn::Vec<DD>& cosine) {
     namespace sc = rotating::sine_cosine_detail;
     using VD = hn::Vec<DD>;
     const hn::RebindToUnsigned<DD> du;
-    const auto shifted = hn::Add(hn::Mul(x, hn::Set(dd, sc::kTwoOverPi)), hn::Set(dd, sc::kRoundingShift));
+    const hn::RebindToSigned<DD> di;
+    const auto shifted = hn::Add(hn::Mul(x, hn::Set(dd, sc::kStepsPerRadian)), hn::Set(dd, sc::kRoundingShift));
     const VD k = hn::Sub(shifted, hn::Set(dd, sc::kRoundingShift));
-    const auto quadrant = hn::BitCast(du, shifted);
-    const VD r1 = hn::Sub(x, hn::Mul(k, hn::Set(dd, sc::kHalfPi1)));
-    const VD r = hn::Sub(hn::Sub(r1, hn::Mul(k, hn::Set(dd, sc::kHalfPi2))), hn::Mul(k, hn::Set(dd, sc::kHalfPi3)));
+    const VD r1 = hn::Sub(x, hn::Mul(k, hn::Set(dd, sc::kStep1)));
+    const VD r = hn::Sub(hn::Sub(r1, hn::Mul(k, hn::Set(dd, sc::kStep2))), hn::Mul(k, hn::Set(dd, sc::kStep3)));
     const VD u = hn::Mul(r, r);
-    VD ps = hn::Set(dd, sc::kK[4][0]), pc = hn::Set(dd, sc::kK[4][1]);
-    for (int i = 3; i >= 0; --i) {
-        ps = hn::Add(hn::Mul(ps, u), hn::Set(dd, sc::kK[i][0]));
-        pc = hn::Add(hn::Mul(pc, u), hn::Set(dd, sc::kK[i][1]));
-    }
-    const VD s = hn::Add(r, hn::Add(hn::Mul(hn::Mul(u, r), ps), hn::Mul(u, hn::Zero(dd))));
-    const VD c = hn::Add(hn::Set(dd, 1.0), hn::Add(hn::Mul(hn::Mul(u, u), pc), hn::Mul(u, hn::Set(dd, -0.5))));
-    // Quadrant q: sin x = s, c, -s, -c and cos x = c, -s, -c, s.
-    const auto odd = hn::RebindMask(dd, hn::TestBit(quadrant, hn::Set(du, 1)));
-    const auto sin_flip = hn::ShiftLeft<62>(hn::And(quadrant, hn::Set(du, 2)));
-    const auto cos_flip = hn::ShiftLeft<63>(hn::Xor(quadrant, hn::ShiftRight<1>(quadrant)));
-    const VD sin_x = hn::Xor(hn::IfThenElse(odd, c, s), hn::BitCast(dd, sin_flip));
-    const VD cos_x = hn::Xor(hn::IfThenElse(odd, s, c), hn::BitCast(dd, cos_flip));
+    const VD ps = hn::Add(hn::Mul(hn::Set(dd, sc::kK[1][0]), u), hn::Set(dd, sc::kK[0][0]));
+    const VD pc = hn::Add(hn::Mul(hn::Set(dd, sc::kK[1][1]), u), hn::Set(dd, sc::kK[0][1]));
+    const VD s = hn::Add(r, hn::Mul(hn::Mul(r, u), ps));
+    const VD c = hn::Add(hn::Set(dd, 1.0), hn::Mul(u, pc));  // 1 * u is u
+    // The step's cosine and sine, from its row {C, C, S, -S} of the table.
+    const auto row = hn::ShiftLeft<2>(hn::BitCast(di, hn::And(hn::BitCast(du, shifted), hn::Set(du, sc::kSteps - 1))));
+    const double* turns = reinterpret_cast<const double*>(sc::kStepTurns.turn);  // vectors alias their lanes
+    const VD step_cos = hn::GatherIndex(dd, turns, row);
+    const VD step_sin = hn::GatherIndex(dd, turns, hn::Add(row, hn::Set(di, 2)));
+    // sin r C + cos r S, and cos r C - sin r S, which is cos r C + sin r (-S).
+    const VD sin_x = hn::Add(hn::Mul(s, step_cos), hn::Mul(c, step_sin));
+    const VD cos_x = hn::Sub(hn::Mul(c, step_cos), hn::Mul(s, step_sin));
     // In doubt: the 29 bits below a single's last place within the margin
     // of halfway.
     const auto in_doubt = [&](VD y) {
@@ -67,24 +57,29 @@ HWY_INLINE QuickHalf<hn::Vec<DD>> QuickDoubles(DD dd, hn::Vec<DD> x) {
         const auto from_start = hn::Sub(below, hn::Set(du, std::uint64_t{sc::kMarginStart}));
         return hn::Eq(hn::ShiftRight<sc::kMarginBits + 1>(from_start), hn::Zero(du));
     };
-    return {sin_x, cos_x, hn::Or(in_doubt(sin_x), in_doubt(cos_x))};
+    sine = sin_x;
+    cosine = cos_x;
+    return hn::Or(in_doubt(sin_x), in_doubt(cos_x));
 }
 
-HWY_INLINE Rotation RotationOf(VF angle) {
+// The sine and cosine of each lane.
+HWY_INLINE void RotationOf(VF angle, VF& sine, VF& cosine) {
     namespace sc = rotating::sine_cosine_detail;
     const DF df;
     const DI di;
     const hn::Half<DF> dh;
     const hn::Repartition<double, DF> dd;
-    const auto low = QuickDoubles(dd, hn::PromoteTo(dd, hn::LowerHalf(dh, angle)));
-    const auto high = QuickDoubles(dd, hn::PromoteTo(dd, hn::UpperHalf(dh, angle)));
+    VF64 sin_low, cos_low, sin_high, cos_high;
+    const auto low = QuickDoubles(dd, hn::PromoteTo(dd, hn::LowerHalf(dh, angle)), sin_low, cos_low);
+    const auto high = QuickDoubles(dd, hn::PromoteTo(dd, hn::UpperHalf(dh, angle)), sin_high, cos_high);
     const VI magnitude = hn::And(hn::BitCast(di, angle), hn::Set(di, 0x7fffffff));
     const VI limit = hn::Set(di, static_cast<std::int32_t>(sc::kQuickLimitBits));
     const auto out_of_range = hn::Or(hn::Eq(magnitude, hn::Zero(di)), hn::Not(hn::Lt(magnitude, limit)));
     const hn::RebindToUnsigned<decltype(dd)> du;
-    if (HWY_LIKELY(hn::AllFalse(di, out_of_range) && hn::AllFalse(du, hn::Or(low.unsettled, high.unsettled)))) {
-        return {hn::Combine(df, hn::DemoteTo(dh, high.sin), hn::DemoteTo(dh, low.sin)),
-                hn::Combine(df, hn::DemoteTo(dh, high.cos), hn::DemoteTo(dh, low.cos))};
+    if (HWY_LIKELY(hn::AllFalse(di, out_of_range) && hn::AllFalse(du, hn::Or(low, high)))) {
+        sine = hn::Combine(df, hn::DemoteTo(dh, sin_high), hn::DemoteTo(dh, sin_low));
+        cosine = hn::Combine(df, hn::DemoteTo(dh, cos_high), hn::DemoteTo(dh, cos_low));
+        return;
     }
     HWY_ALIGN float a[hn::MaxLanes(DF())], s[hn::MaxLanes(DF())], c[hn::MaxLanes(DF())];
     hn::Store(angle, df, a);
@@ -93,7 +88,8 @@ HWY_INLINE Rotation RotationOf(VF angle) {
         s[l] = r.sin;
         c[l] = r.cos;
     }
-    return {hn::Load(df, s), hn::Load(df, c)};
+    sine = hn::Load(df, s);
+    cosine = hn::Load(df, c);
 }
 
 #endif  // SHADEOPS_VECTOR_KERNELS

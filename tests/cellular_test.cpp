@@ -321,6 +321,16 @@ std::vector<std::array<double, 3>> near_tie_positions() {
     return list;
 }
 
+// Every form of the entry points' search this processor runs, as for the
+// pair searches.
+std::vector<cellular::NearestTwo> nearest_twos() {
+    std::vector<cellular::NearestTwo> forms = {cellular::nearest_two_baseline};
+#if defined(__x86_64__)
+    if (cellular::pair_search() == cellular::pair_search_avx2) forms.push_back(cellular::nearest_two_avx2);
+#endif
+    return forms;
+}
+
 cellular::Placed placed(const std::array<double, 3>& position) {
     cellular::Placed at;
     for (int a = 0; a < 3; ++a) {
@@ -332,7 +342,8 @@ cellular::Placed placed(const std::array<double, 3>& position) {
 
 // Each pair search with the entry points' count of two, bit for bit against
 // the brute-force scan, with offsets and without, at every kind of position,
-// at ties and where two candidates differ in their last bits only.
+// at ties and where two candidates differ in their last bits only; and each
+// form of the entry points' own call.
 TEST(Worley, EveryPairSearchFindsWhatABruteForceScanFinds) {
     std::vector<std::array<double, 3>> list = positions();
     for (const auto& t : tie_positions()) list.push_back(t);
@@ -351,6 +362,53 @@ TEST(Worley, EveryPairSearchFindsWhatABruteForceScanFinds) {
                 EXPECT_EQ(bits(distances[k]), bits(want.distances[k])) << "entry " << k;
                 EXPECT_EQ(ids[k], want.ids[k]) << "entry " << k;
             }
+            if (HasFailure()) return;
+        }
+    }
+    for (const cellular::NearestTwo nearest_two : nearest_twos()) {
+        for (const auto& position : list) {
+            const Result want = brute_force::nearest(position, 2);
+            std::uint32_t ids[2];
+            const cellular::TwoDistances two = nearest_two(position[0], position[1], position[2], ids);
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(bits(two.distance[k]), bits(want.distances[k])) << "entry " << k;
+                EXPECT_EQ(ids[k], want.ids[k]) << "entry " << k;
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// Scaled coordinates on both sides of where the pair searches measure an
+// offset as fraction + (corner - position) rather than (corner + fraction) -
+// position: magnitudes about 0 and 1, where corner - position stops being
+// exact below 1, and about 2^20, where corner + fraction stops being exact.
+TEST(Worley, PairSearchesKeepTheBitsAtTheEdgesOfTheirOffsetShortcut) {
+    const double kEdges[] = {0.0, 1.0, -1.0, 1048572.0, -1048573.0, 1048576.0, -1048577.0};
+    const double kNearZero[] = {0.0, -0.0, 1e-300, -1e-300, 4.9e-324};
+    testing_support::Samples samples(7);
+    std::vector<std::array<double, 3>> list;
+    for (const double edge : kEdges) {
+        for (int i = 0; i < 120; ++i) {
+            std::array<double, 3> p = {samples.coordinate(), samples.coordinate(), samples.coordinate()};
+            const double unit = static_cast<double>(samples.next_bits() >> 11) * 0x1p-53;
+            p[i % 3] = (edge + (2.0 * unit - 1.0)) * kInverseScale;
+            list.push_back(p);
+        }
+    }
+    for (const double tiny : kNearZero) {
+        for (int axis = 0; axis < 3; ++axis) {
+            std::array<double, 3> p = {samples.coordinate(), samples.coordinate(), samples.coordinate()};
+            p[axis] = tiny;
+            list.push_back(p);
+        }
+    }
+    for (const cellular::PairSearch search : pair_searches()) {
+        for (const auto& position : list) {
+            Result r;
+            r.n = 2;
+            cellular::nearest_two_by(search, position.data(), r.distances, r.offsets, r.ids);
+            expect_same(r, brute_force::nearest(position, 2), position);
             if (HasFailure()) return;
         }
     }

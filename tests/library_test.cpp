@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -17,6 +18,10 @@
 #include "shadeops_library/batch.h"
 #include "simplex/simplex_noise.h"
 #include "support/samples.h"
+
+#ifdef SHADEOPS_WITH_HWY
+#include "hwy/targets.h"
+#endif
 
 namespace {
 
@@ -339,6 +344,24 @@ TEST(Batch, OffersTheScalarPathLast) {
     ASSERT_GE(batch::path_count(), 1);
     EXPECT_STREQ(batch::path_name(batch::path_count() - 1), "scalar");
 }
+
+#ifdef SHADEOPS_WITH_HWY
+// Each of Highway's vector targets that this machine runs is a path, so that
+// the tests above run it: a build that compiled the kernels for fewer
+// targets would leave this machine's own untested. Prints the paths.
+TEST(Batch, OffersEveryVectorTargetOfThisMachine) {
+    batch::take_path(0);
+    std::string paths = " ";
+    for (int p = 0; p < batch::path_count(); ++p) paths += std::string(batch::path_name(p)) + " ";
+    std::printf("paths:%s\n", paths.c_str());
+    for (std::int64_t target : {HWY_AVX2, HWY_SSE4, HWY_SSSE3, HWY_NEON, HWY_SVE, HWY_SVE2, HWY_SVE_256, HWY_SVE2_128}) {
+        if (hwy::SupportedTargets() & target) {
+            EXPECT_NE(paths.find(std::string(" ") + hwy::TargetName(target) + " "), std::string::npos)
+                << hwy::TargetName(target) << " runs here but is not among the paths" << paths;
+        }
+    }
+}
+#endif
 
 // A null array that must be given, with n > 0, is refused and nothing is
 // written; with n == 0 every pointer may be null.

@@ -29,11 +29,11 @@ std::uint32_t bits_of(float f) { return __builtin_bit_cast(std::uint32_t, f); }
 
 bool matches(float got, float want) { return std::isnan(want) ? std::isnan(got) : same_bits(got, want); }
 
-// Angles the quick path cannot settle, its double results too close to the
-// halfway point between two singles: 32 of the 544 positive ones, evenly
-// spread, from angles near 2^-12, whose cosine lies a hair from halfway below
-// 1, to angles near 2^20 (listed by tools/sincos_exhaustive); the test takes
-// their negatives too.
+// Angles whose precise sine or cosine lies within 2^8 units of a double's last
+// place of the halfway point between two singles, too close for the quick
+// path to settle: 32 of the 544 positive ones, evenly spread, from angles near
+// 2^-12, whose cosine lies a hair from halfway below 1, to angles near 2^20;
+// the test takes their negatives too.
 const std::uint32_t kUndecided[] = {
     0x397ffff9, 0x39e89765, 0x3a2953fe, 0x3ab22b21, 0x3b3ca325, 0x3c06a401, 0x3ca01152, 0x3d4b9e5a,
     0x3dd62860, 0x3e5c11ed, 0x3ec84635, 0x3f2d93ec, 0x3f93cc98, 0x401b3c88, 0x406e2840, 0x410cf969,
@@ -41,15 +41,12 @@ const std::uint32_t kUndecided[] = {
     0x45a5e729, 0x461e5bb2, 0x4686fb1c, 0x46fad6e6, 0x47999291, 0x47fd7579, 0x486d9871, 0x492855e0,
 };
 
-// Singles at and a few places either side of the single nearest to k pi/2,
-// for every k up to 2^17 and for k of every magnitude beyond.
-std::vector<float> near_quarter_turns() {
-    std::vector<double> ks;
-    for (int k = 1; k <= 1 << 17; ++k) ks.push_back(k);
-    for (double k = 0x1p17; k < 0x1p127; k *= 1.0905077326652577) ks.push_back(std::floor(k));
+// Singles at and a few places either side of the single nearest to each
+// centre, of either sign.
+std::vector<float> around(const std::vector<double>& centres) {
     std::vector<float> angles;
-    for (const double k : ks) {
-        const float nearest = static_cast<float>(k * 1.5707963267948966);
+    for (const double centre : centres) {
+        const float nearest = static_cast<float>(centre);
         for (const float sign : {1.0f, -1.0f}) {
             float a = sign * nearest, b = a;
             angles.push_back(a);
@@ -62,6 +59,15 @@ std::vector<float> near_quarter_turns() {
         }
     }
     return angles;
+}
+
+// (k + offset) * unit for every k from 1 up to dense, and for k of every
+// magnitude from there below limit.
+std::vector<double> multiples(double unit, double offset, double dense, double limit) {
+    std::vector<double> centres;
+    for (double k = 1; k <= dense; ++k) centres.push_back((k + offset) * unit);
+    for (double k = dense; k < limit; k *= 1.0905077326652577) centres.push_back((std::floor(k) + offset) * unit);
+    return centres;
 }
 
 // count singles drawn by bits: mantissa and sign at random, the biased
@@ -98,7 +104,8 @@ std::vector<Kind> kinds() {
     }
     return {
         {"every bit pattern", patterns},
-        {"near multiples of pi/2", near_quarter_turns()},
+        {"near multiples of pi/2", around(multiples(1.5707963267948966, 0.0, 0x1p17, 0x1p127))},
+        {"halfway between multiples of pi/64", around(multiples(0.04908738521234052, 0.5, 0x1p14, 0x1p25))},
         {"2^-10 to 2^20", random_with_exponents(samples, 1000000, 117, 146)},
         {"2^20 and beyond", random_with_exponents(samples, 300000, 147, 254)},
         {"below 2^-10", random_with_exponents(samples, 300000, 1, 116)},
