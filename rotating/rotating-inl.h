@@ -3,7 +3,6 @@
 // Included by rotating/rotating.h only.
 #pragma once
 
-#include <cstddef>
 #include <cstring>
 
 #include "lattice/lanes.h"
@@ -107,12 +106,7 @@ inline void rotated_gradients(Ints4 hash, Rotation r, Floats4 (&g)[2]) {
     const Floats4 row2 = __builtin_shufflevector(row[2], row[2], 0, 1, -1, -1);
     const Floats4 x = __builtin_shufflevector(rows01, row2, 0, 2, 4, 4);
     const Floats4 y = __builtin_shufflevector(rows01, row2, 1, 3, 5, 5);
-    // The sine and cosine as one pair of lanes, each broadcast from it.
-    static_assert(sizeof(Rotation) == sizeof(Floats2) && offsetof(Rotation, cos) == sizeof(float),
-                  "the sine and then the cosine, packed");
-    Floats2 sc;
-    std::memcpy(&sc, &r, sizeof sc);
-    turn2(x, y, __builtin_shufflevector(sc, sc, 0, 0, 0, 0), __builtin_shufflevector(sc, sc, 1, 1, 1, 1), g[0], g[1]);
+    turn2(x, y, splat(r.sin), splat(r.cos), g[0], g[1]);
 }
 
 inline void rotated_gradients(Ints4 hash, Rotation r, Floats4 (&g)[3]) {
