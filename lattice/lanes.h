@@ -1,10 +1,15 @@
-// Four singles, or four 32-bit integers, worked on lane by lane. Each lane
-// performs exactly the single-precision operations scalar code would, so a
-// noise that evaluates four lattice corners at once rounds as it would one at
-// a time; the compiler maps the lanes onto the processor's vector registers.
+// Four singles, or four 32-bit integers, or two doubles, worked on lane by
+// lane. Each lane performs exactly the operations scalar code would, in the
+// same precision, so a noise that evaluates four lattice corners at once
+// rounds as it would one at a time; the compiler maps the lanes onto the
+// processor's vector registers.
 #pragma once
 
 #include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace lattice {
 
@@ -14,7 +19,47 @@ typedef std::uint32_t Bits4 __attribute__((vector_size(16)));
 typedef std::uint16_t Shorts8 __attribute__((vector_size(16)));
 typedef unsigned char Bytes16 __attribute__((vector_size(16)));
 
+typedef double Doubles2 __attribute__((vector_size(16)));
+
 constexpr Floats4 splat(float v) { return Floats4{v, v, v, v}; }
+
+// Lanes 0 and 1 of v, converted to double, and two doubles rounded to single
+// into lanes 0 and 1, lanes 2 and 3 zero: one instruction each on x86-64,
+// where the compiler would otherwise convert lane by lane.
+inline Doubles2 widen_pair(Floats4 v) {
+#ifdef __SSE2__
+    return _mm_cvtps_pd(v);
+#else
+    return Doubles2{v[0], v[1]};
+#endif
+}
+
+inline Doubles2 widen_pair(Ints4 v) {
+#ifdef __SSE2__
+    return _mm_cvtepi32_pd(__builtin_bit_cast(__m128i, v));
+#else
+    return Doubles2{static_cast<double>(v[0]), static_cast<double>(v[1])};
+#endif
+}
+
+inline Floats4 narrow_pair(Doubles2 d) {
+#ifdef __SSE2__
+    return _mm_cvtpd_ps(d);
+#else
+    return Floats4{static_cast<float>(d[0]), static_cast<float>(d[1]), 0.0f, 0.0f};
+#endif
+}
+
+// Each lane of c truncated toward zero where in_range is all ones (the
+// magnitude below 2^31), 0 elsewhere. On x86-64 the conversion does not wait
+// for the mask: out of range it gives 0x80000000, which the mask clears.
+inline Ints4 truncate_in_range(Floats4 c, Ints4 in_range) {
+#ifdef __SSE2__
+    return __builtin_bit_cast(Ints4, _mm_cvttps_epi32(c)) & in_range;
+#else
+    return __builtin_convertvector(in_range ? c : 0.0f, Ints4);
+#endif
+}
 
 // The uniform vectors the noises compute with, defined in lanes.cpp, out of
 // the compiler's sight: an instruction then reads its constant straight from
@@ -25,6 +70,13 @@ struct LaneConstants {
     Floats4 one;
     Floats4 two_to_31;
     Floats4 fade6, fade15, fade10;
+    Ints4 lane1_bits;  // all ones in lane 1, zeros elsewhere
+    // The 2-D simplex lattice's unskew factor and last-corner term, in both
+    // lanes of a pair, and its falloff start.
+    Doubles2 unskew2, last_term2;
+    Floats4 falloff_start2;
+    // The rotating noise's derivative factor and output scales.
+    Floats4 minus_eight, forty, twenty_eight;
 };
 extern const LaneConstants kLane;
 

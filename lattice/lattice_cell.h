@@ -41,8 +41,9 @@ struct Cells4 {
     Floats4 offset;
 };
 
-// The floor is taken of a NaN-free copy of c; the offset is formed from a
-// copy that keeps NaN, which then comes out of the subtraction.
+// The floor is taken of the lanes in range only, NaN and the large
+// magnitudes truncating to 0; the offset is formed from a copy that keeps
+// NaN, which then comes out of the subtraction.
 //
 // The offset is c minus the cell, rounded once, as above, but in single
 // precision: c minus its truncation t is exact (both lie within one unit, with
@@ -52,9 +53,8 @@ inline Cells4 lattice_cells(Floats4 c) {
     const Floats4 magnitude = __builtin_bit_cast(Floats4, __builtin_bit_cast(Ints4, c) & kLane.magnitude_bits);
     const Ints4 in_range = magnitude < kLane.two_to_31;
     const Ints4 in_range_or_nan = ~(magnitude >= kLane.two_to_31);
-    const Floats4 floored = in_range ? c : 0.0f;
     const Floats4 held = in_range_or_nan ? c : 0.0f;
-    const Ints4 truncated = __builtin_convertvector(floored, Ints4);
+    const Ints4 truncated = truncate_in_range(c, in_range);
     const Ints4 below = c <= 0.0f;
     // A true comparison is -1 in every lane, so adding it subtracts one.
     const Ints4 index = truncated + below;

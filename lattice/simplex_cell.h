@@ -31,8 +31,9 @@ template <>
 struct SimplexShape<2> {
     static constexpr double skew = 0.366025403;
     static constexpr double unskew = 0.211324865;
+    static constexpr double last_term = 0.42264973;
     static constexpr float falloff_start = 0.5f;
-    static constexpr Doubles4 terms[1] = {{-0.0, 0.211324865, 0.42264973, 0.0}};
+    static constexpr Doubles4 terms[1] = {{-0.0, unskew, last_term, 0.0}};
 };
 
 template <>
@@ -53,13 +54,14 @@ struct SimplexShape<4> {
 };
 
 // The simplex that holds a point: its cell, wrapped to eight bits, the
-// point's offsets from corner 0, and the rank of each axis in the walk from
-// corner 0 (all zeros) to corner N (all ones): corner m has a one on each
-// axis of rank at least N - m, so the axis of rank N - 1 is stepped first.
+// point's offsets from corner 0, lane a for axis a (the lanes past N are not
+// offsets), and the rank of each axis in the walk from corner 0 (all zeros)
+// to corner N (all ones): corner m has a one on each axis of rank at least
+// N - m, so the axis of rank N - 1 is stepped first.
 template <int N>
 struct SimplexCell {
     int cell[N];
-    float offset[N];
+    Floats4 offset;
     int rank[N];
 };
 
@@ -76,19 +78,27 @@ inline SimplexCell<N> locate_simplex(const float (&p)[N]) {
     const float skew = sum * S::skew;
     const Ints4 cell = lattice_cells(point + skew).index;
 
-    // Summed in 64 bits: cells near the 32-bit limits must not overflow, and
-    // the sum is exact in double for the unskew.
-    std::int64_t cell_sum = 0;
-    for (int a = 0; a < N; ++a) cell_sum += cell[a];
-    const float t = cell_sum * S::unskew;
-    const Floats4 origin = __builtin_convertvector(cell, Floats4) - t;
+    // Summed in double, where a sum of four 32-bit cells is exact, so that
+    // cells near the 32-bit limits do not overflow; the cells are widened in
+    // the vector unit, as the unskew needs them. Two cells are summed in both
+    // lanes of a pair, which then needs no broadcast.
+    Floats4 unskew;
+    if constexpr (N == 2) {
+        const Doubles2 cells = widen_pair(cell);
+        const Doubles2 sum = cells + __builtin_shufflevector(cells, cells, 1, 0);
+        unskew = narrow_pair(sum * kLane.unskew2);
+    } else {
+        const Doubles4 cells = __builtin_convertvector(cell, Doubles4);
+        double cell_sum = cells[0];
+        for (int a = 1; a < N; ++a) cell_sum = cell_sum + cells[a];
+        unskew = splat(static_cast<float>(cell_sum * S::unskew));
+    }
+    const Floats4 origin = __builtin_convertvector(cell, Floats4) - unskew;
     const Floats4 offset = point - origin;
 
     SimplexCell<N> s;
-    for (int a = 0; a < N; ++a) {
-        s.offset[a] = offset[a];
-        s.cell[a] = cell[a] & 255;
-    }
+    s.offset = offset;
+    for (int a = 0; a < N; ++a) s.cell[a] = cell[a] & 255;
     return s;
 }
 
@@ -111,12 +121,15 @@ inline void walk_ranks(SimplexCell<3>& s) {
     s.rank[2] = (1 - x_over_z) + (1 - y_over_z);
 }
 
-// The hash of corner m: the last axis looked up innermost, x outermost.
+// The hash of corner m: the last axis looked up innermost, x outermost. The
+// indices are unsigned, so that they address the table as they are.
 template <int N>
 inline int simplex_corner_hash(const SimplexCell<N>& s, int m) {
-    int hash = 0;
-    for (int a = N - 1; a >= 0; --a) hash = perm[s.cell[a] + (s.rank[a] >= N - m) + hash];
-    return hash;
+    unsigned hash = 0;
+    for (int a = N - 1; a >= 0; --a) {
+        hash = perm[static_cast<unsigned>(s.cell[a]) + static_cast<unsigned>(s.rank[a] >= N - m) + hash];
+    }
+    return static_cast<int>(hash);
 }
 
 // The hashes of the corners of group G, 0 in lanes past corner N. Every hash
@@ -128,6 +141,17 @@ inline Ints4 simplex_corner_hashes(const SimplexCell<N>& s) {
     return hash;
 }
 
+// In two dimensions both hashes corner 1 may have are looked up, from the
+// cell alone, and the walk's one is chosen afterwards, so that the lookups do
+// not wait for the comparison of the offsets.
+template <>
+inline Ints4 simplex_corner_hashes<2, 0>(const SimplexCell<2>& s) {
+    const unsigned i = static_cast<unsigned>(s.cell[0]), j = static_cast<unsigned>(s.cell[1]);
+    const unsigned low = perm[j], high = perm[j + 1];
+    const int x_first = perm[i + 1 + low], y_first = perm[i + high];
+    return Ints4{perm[i + low], s.rank[0] ? x_first : y_first, perm[i + 1 + high], 0};
+}
+
 // The offsets of the corners of group G, per axis, and their falloffs
 // R - d0^2 - d1^2 ..., subtracted from left to right.
 template <int N>
@@ -135,6 +159,35 @@ struct SimplexCorners {
     Floats4 offset[N];
     Floats4 falloff;
 };
+
+template <int N, int G>
+inline SimplexCorners<N> simplex_corners(const SimplexCell<N>& s);
+
+// In two dimensions corner 1 steps x when x0 > y0 and y otherwise, as
+// walk_ranks has it, and corner 2 steps both. Each axis's offset of corner 1
+// is formed both stepped and not, by the arithmetic of that walk, and the
+// walk's one is chosen afterwards, so that the comparison is not in the way
+// of the double additions. Only corners 1 and 2 add a term, two lanes in
+// double each.
+template <>
+inline SimplexCorners<2> simplex_corners<2, 0>(const SimplexCell<2>& s) {
+    const Floats4 o = s.offset;
+    const Doubles2 stepped = widen_pair(o - kLane.one);
+    const Doubles2 unstepped = widen_pair(o);
+    // The middle corner's term is the unskew factor.
+    const Doubles2 term1 = kLane.unskew2, term2 = kLane.last_term2;
+    const Floats4 last = narrow_pair(stepped + term2);
+    const Ints4 x_first = splat(s.offset[1]) < splat(s.offset[0]);
+    const Ints4 steps = x_first ^ kLane.lane1_bits;
+    const Floats4 middle = select(steps, narrow_pair(stepped + term1), narrow_pair(unstepped + term1));
+    const Floats4 first_middle = __builtin_shufflevector(o, middle, 0, 4, 1, 5);
+    SimplexCorners<2> c;
+    c.offset[0] = __builtin_shufflevector(first_middle, last, 0, 1, 4, 4);
+    c.offset[1] = __builtin_shufflevector(first_middle, last, 2, 3, 5, 5);
+    c.falloff = kLane.falloff_start2;
+    for (int a = 0; a < 2; ++a) c.falloff = c.falloff - c.offset[a] * c.offset[a];
+    return c;
+}
 
 template <int N, int G>
 inline SimplexCorners<N> simplex_corners(const SimplexCell<N>& s) {

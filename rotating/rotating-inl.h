@@ -58,8 +58,8 @@ using lattice::Floats4;
 using lattice::Ints4;
 using lattice::splat;
 
-// The tables with every row padded to four singles, so that one aligned load
-// fetches a row.
+// The 3-D tables with every row padded to four singles, so that one aligned
+// load fetches a row. A 2-D row of two singles is fetched as it is.
 template <int Rows>
 struct alignas(16) PaddedRows {
     float row[Rows][4];
@@ -72,7 +72,6 @@ constexpr PaddedRows<Rows> padded(const float (&table)[Rows][Columns]) {
     }
     return p;
 }
-inline constexpr PaddedRows<8> kGrad2 = padded(grad2);
 inline constexpr PaddedRows<16> kGrad3u = padded(grad3u);
 inline constexpr PaddedRows<16> kGrad3v = padded(grad3v);
 
@@ -100,10 +99,14 @@ inline void transpose(Floats4 (&m)[4]) {
 // row turns component by component, so each row is turned whole and the
 // turned rows are set in columns.
 inline void rotated_gradients(Ints4 hash, Rotation r, Floats4 (&g)[2]) {
-    Floats4 m[4] = {};
-    for (int l = 0; l < 3; ++l) m[l] = as_lanes(kGrad2.row[hash[l] & 7]);
-    transpose(m);
-    turn2(m[0], m[1], splat(r.sin), splat(r.cos), g[0], g[1]);
+    typedef float Floats2 __attribute__((vector_size(8)));
+    Floats2 row[3];
+    for (int l = 0; l < 3; ++l) std::memcpy(&row[l], grad2[hash[l] & 7], sizeof row[l]);
+    const Floats4 rows01 = __builtin_shufflevector(row[0], row[1], 0, 1, 2, 3);
+    const Floats4 row2 = __builtin_shufflevector(row[2], row[2], 0, 1, -1, -1);
+    const Floats4 x = __builtin_shufflevector(rows01, row2, 0, 2, 4, 4);
+    const Floats4 y = __builtin_shufflevector(rows01, row2, 1, 3, 5, 5);
+    turn2(x, y, splat(r.sin), splat(r.cos), g[0], g[1]);
 }
 
 inline void rotated_gradients(Ints4 hash, Rotation r, Floats4 (&g)[3]) {
@@ -162,6 +165,13 @@ inline AxisSums axis_sums(const Floats4 (&falloff)[3], const Floats4 (&gradient)
 template <int D>
 inline constexpr float kScale = D == 2 ? 40.0f : 28.0f;
 
+// The output scales and the derivative factor, as lanes read from memory.
+static_assert(kScale<2> == 40.0f && kScale<3> == 28.0f, "the scales of lattice::kLane");
+template <int D>
+inline const Floats4& scale_lanes() {
+    return D == 2 ? lattice::kLane.forty : lattice::kLane.twenty_eight;
+}
+
 // The noise at p, and its derivatives through out when every output is
 // non-null. The corners are evaluated in lanes (see lattice/simplex_cell.h).
 // A corner beyond the falloff radius has every quantity zero, its offset
@@ -171,7 +181,7 @@ inline constexpr float kScale = D == 2 ? 40.0f : 28.0f;
 // from point to point. Its hash stays in range whatever the inputs, so
 // computing its gradient is harmless.
 template <int D>
-[[gnu::always_inline]] inline float srdnoise(const float (&p)[D], float angle, float scale, float* const (&out)[D]) {
+[[gnu::always_inline]] inline float srdnoise(const float (&p)[D], float angle, float* const (&out)[D]) {
     const Rotation r = sine_cosine(angle);
     lattice::SimplexCell<D> s = lattice::locate_simplex(p);
     lattice::walk_ranks(s);
@@ -184,7 +194,7 @@ template <int D>
     const Floats4 t2 = t * t;
     const Floats4 t4 = t2 * t2;
     const Floats4 g_dot_d = dot(g, c.offset);
-    const float n = scale * corner_sum<D>(lattice::select(beyond, Floats4{}, g_dot_d * t4));
+    const float n = kScale<D> * corner_sum<D>(lattice::select(beyond, Floats4{}, g_dot_d * t4));
 
     bool wanted = true;
     for (float* o : out) wanted = wanted && o;
@@ -199,7 +209,7 @@ template <int D>
             gradient_terms[a] = lattice::select(beyond, Floats4{}, t4 * g[a]);
         }
         const AxisSums sums = axis_sums(falloff_terms, gradient_terms);
-        const Floats4 d = (sums.gradient + sums.falloff * -8.0f) * scale;
+        const Floats4 d = (sums.gradient + sums.falloff * lattice::kLane.minus_eight) * scale_lanes<D>();
         for (int a = 0; a < D; ++a) *out[a] = d[a];
     }
     return n;
@@ -208,11 +218,11 @@ template <int D>
 }  // namespace detail
 
 inline float srdnoise2(float x, float y, float angle, float* dx, float* dy) {
-    return detail::srdnoise<2>({x, y}, angle, detail::kScale<2>, {dx, dy});
+    return detail::srdnoise<2>({x, y}, angle, {dx, dy});
 }
 
 inline float srdnoise3(float x, float y, float z, float angle, float* dx, float* dy, float* dz) {
-    return detail::srdnoise<3>({x, y, z}, angle, detail::kScale<3>, {dx, dy, dz});
+    return detail::srdnoise<3>({x, y, z}, angle, {dx, dy, dz});
 }
 
 }  // namespace rotating
