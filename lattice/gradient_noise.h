@@ -29,6 +29,25 @@ namespace gradient_noise {
 template <int N>
 inline constexpr float kScale = N == 1 ? 0.188f : N == 2 ? 0.507f : N == 3 ? 0.936f : 0.87f;
 
+// How the last blend b becomes the result. Signed: the scale s times b, about
+// -1..1. Unit: that value remapped to about 0..1, (s * b + 1) * 0.5, taken as
+// (s / 2) * b + 0.5, one operation fewer on the way out with the same bits:
+// halving a single is exact, and commutes with rounding, down to where s * b
+// falls below 2^-125, and there both forms round to 0.5.
+struct Signed {
+    template <int N>
+    static float finish(float b) {
+        return kScale<N> * b;
+    }
+};
+struct Unit {
+    template <int N>
+    static float finish(float b) {
+        constexpr float half_scale = kScale<N> * 0.5f;
+        return half_scale * b + 0.5f;
+    }
+};
+
 // The quintic 6t^5 - 15t^4 + 10t^3, as t * t * t * (t * (t * 6 - 15) + 10).
 inline Floats4 fade(Floats4 t) { return t * t * t * (t * (t * kLane.fade6 - kLane.fade15) + kLane.fade10); }
 
@@ -59,9 +78,11 @@ struct PeriodicWrap {
     Ints4 period;
 };
 
+// The plain wrap needs only the low eight bits of each cell, which come
+// cheaper.
 template <class Wrap>
 inline Axes make_axes(Floats4 c, Wrap wrap) {
-    const Cells4 floor = lattice_cells(c);
+    const Cells4 floor = std::is_same_v<Wrap, PlainWrap> ? wrapped_lattice_cells(c) : lattice_cells(c);
     Axes a;
     a.offset[0] = floor.offset;
     a.offset[1] = a.offset[0] - kLane.one;
@@ -96,55 +117,60 @@ inline std::size_t cell(const Axes& A, int s, int k) {
 
 // The hashes of the lanes a + 2b, each perm[x cell + perm[y cell + inner]],
 // where inner is the hash of the further coordinates (0 in two dimensions).
-// Under the plain wrap one two-byte read fetches both x sides.
+// Under the plain wrap one two-byte read fetches both x sides, from the row
+// of perm at the x cell, which is found while the y hashes load; each hash
+// is then the low byte of its lane, the bits above it repeating it, which the
+// gradients, reading only the low bits, ignore.
 template <class Wrap>
 inline Ints4 lane_hashes(const Axes& A, std::size_t inner) {
     const std::size_t y0 = perm[cell<Wrap>(A, 0, 1) + inner], y1 = perm[cell<Wrap>(A, 1, 1) + inner];
     const std::size_t x0 = cell<Wrap>(A, 0, 0), x1 = cell<Wrap>(A, 1, 0);
     if constexpr (std::is_same_v<Wrap, PlainWrap>) {
+        const unsigned char* const row = &perm[x0];
         Bytes16 h{};
-        std::memcpy(reinterpret_cast<unsigned char*>(&h), &perm[x0 + y0], 2);
-        std::memcpy(reinterpret_cast<unsigned char*>(&h) + 2, &perm[x0 + y1], 2);
-        return widen_low_bytes(h);
+        std::memcpy(reinterpret_cast<unsigned char*>(&h), row + y0, 2);
+        std::memcpy(reinterpret_cast<unsigned char*>(&h) + 2, row + y1, 2);
+        return spread_low_bytes(h);
     } else {
         return Ints4{perm[x0 + y0], perm[x1 + y0], perm[x0 + y1], perm[x1 + y1]};
     }
 }
 
-// The blends along y, then x, of the lanes a + 2b, scaled. Lanes 0 and 1
+// The blends along y, then x, of the lanes a + 2b, finished. Lanes 0 and 1
 // blend with lanes 2 and 3 at once, into the x sides 0 and 1.
-inline float blend_lanes(float scale, const Axes& A, Floats4 v) {
+template <int N, class Out>
+inline float blend_lanes(const Axes& A, Floats4 v) {
     const Floats4 along_y = lerp(A.fade[1], v, __builtin_shufflevector(v, v, 2, 3, 2, 3));
-    return scale * lerp(A.fade[0], along_y[0], along_y[1]);
+    return Out::template finish<N>(lerp(A.fade[0], along_y[0], along_y[1]));
 }
 
-template <class Wrap>
+template <class Out = Signed, class Wrap>
 inline float noise1(float x, Wrap wrap) {
     const Axes A = make_axes(Floats4{x, 0.0f, 0.0f, 0.0f}, wrap);
     const float g0 = grad1(perm[cell<Wrap>(A, 0, 0)], A.offset[0][0]);
     const float g1 = grad1(perm[cell<Wrap>(A, 1, 0)], A.offset[1][0]);
-    return kScale<1> * lerp(A.fade[0], g0, g1);
+    return Out::template finish<1>(lerp(A.fade[0], g0, g1));
 }
 
-template <class Wrap>
+template <class Out = Signed, class Wrap>
 inline float noise2(float x, float y, Wrap wrap) {
-    const Axes A = make_axes(Floats4{x, y, 0.0f, 0.0f}, wrap);
+    const Axes A = make_axes(pair(x, y), wrap);
     // perm[x cell + perm[y cell]]: an inner hash of 0 leaves the y cell alone.
     const Floats4 g = grad2(lane_hashes<Wrap>(A, 0), lane_offsets_x(A), lane_offsets_y(A));
-    return blend_lanes(kScale<2>, A, g);
+    return blend_lanes<2, Out>(A, g);
 }
 
-template <class Wrap>
+template <class Out = Signed, class Wrap>
 inline float noise3(float x, float y, float z, Wrap wrap) {
     const Axes A = make_axes(Floats4{x, y, z, 0.0f}, wrap);
     const Floats4 ox = lane_offsets_x(A), oy = lane_offsets_y(A);
     auto corners = [&](int c) {
         return grad3(lane_hashes<Wrap>(A, perm[cell<Wrap>(A, c, 2)]), ox, oy, splat(A.offset[c][2]));
     };
-    return blend_lanes(kScale<3>, A, lerp(A.fade[2], corners(0), corners(1)));
+    return blend_lanes<3, Out>(A, lerp(A.fade[2], corners(0), corners(1)));
 }
 
-template <class Wrap>
+template <class Out = Signed, class Wrap>
 inline float noise4(float x, float y, float z, float w, Wrap wrap) {
     const Axes A = make_axes(Floats4{x, y, z, w}, wrap);
     const Floats4 ox = lane_offsets_x(A), oy = lane_offsets_y(A);
@@ -153,7 +179,7 @@ inline float noise4(float x, float y, float z, float w, Wrap wrap) {
                      splat(A.offset[c][2]), splat(A.offset[d][3]));
     };
     auto along_w = [&](int c) { return lerp(A.fade[3], corners(c, 0), corners(c, 1)); };
-    return blend_lanes(kScale<4>, A, lerp(A.fade[2], along_w(0), along_w(1)));
+    return blend_lanes<4, Out>(A, lerp(A.fade[2], along_w(0), along_w(1)));
 }
 
 }  // namespace gradient_noise

@@ -23,6 +23,18 @@ typedef double Doubles2 __attribute__((vector_size(16)));
 
 constexpr Floats4 splat(float v) { return Floats4{v, v, v, v}; }
 
+// {x, y, 0, 0}. On x86-64 each single is placed in a vector of its own with
+// the upper lanes zero, which the compiler sees a single load already gives,
+// and the two are interleaved: one instruction where the braced form takes
+// two.
+inline Floats4 pair(float x, float y) {
+#ifdef __SSE2__
+    return _mm_unpacklo_ps(_mm_set_ss(x), _mm_set_ss(y));
+#else
+    return Floats4{x, y, 0.0f, 0.0f};
+#endif
+}
+
 // Lanes 0 and 1 of v, converted to double, and two doubles rounded to single
 // into lanes 0 and 1, lanes 2 and 3 zero: one instruction each on x86-64,
 // where the compiler would otherwise convert lane by lane.
@@ -92,20 +104,13 @@ inline Floats4 negate_if_bit(Floats4 v, Ints4 h) {
     return __builtin_bit_cast(Floats4, __builtin_bit_cast(Bits4, v) ^ flip);
 }
 
-// Bytes 0 to 3 of b as four ints: each byte interleaved with a zero byte, then
-// each pair with a zero pair, the zero on the high-order side of the lane.
-inline Ints4 widen_low_bytes(Bytes16 b) {
-    const Bytes16 zero_bytes{};
-    const Shorts8 zero_shorts{};
-    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
-        const Shorts8 s = __builtin_bit_cast(
-            Shorts8, __builtin_shufflevector(b, zero_bytes, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
-        return __builtin_bit_cast(Ints4, __builtin_shufflevector(s, zero_shorts, 0, 8, 1, 9, 2, 10, 3, 11));
-    } else {
-        const Shorts8 s = __builtin_bit_cast(
-            Shorts8, __builtin_shufflevector(zero_bytes, b, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
-        return __builtin_bit_cast(Ints4, __builtin_shufflevector(zero_shorts, s, 0, 8, 1, 9, 2, 10, 3, 11));
-    }
+// Bytes 0 to 3 of b, one to a lane, byte k repeated in all four bytes of lane
+// k: b interleaved with itself twice, with no zero to build. The low eight
+// bits of each lane are its byte, on either byte order.
+inline Ints4 spread_low_bytes(Bytes16 b) {
+    const Shorts8 s =
+        __builtin_bit_cast(Shorts8, __builtin_shufflevector(b, b, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7));
+    return __builtin_bit_cast(Ints4, __builtin_shufflevector(s, s, 0, 0, 1, 1, 2, 2, 3, 3));
 }
 
 }  // namespace lattice

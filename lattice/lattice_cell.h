@@ -62,4 +62,25 @@ inline Cells4 lattice_cells(Floats4 c) {
     return {index, (held - __builtin_convertvector(truncated, Floats4)) + one_below};
 }
 
+// lattice_cells with each cell wrapped to its low eight bits, for two
+// operations fewer. The truncation is not masked: a lane of magnitude 2^31 or
+// more, or NaN, converts to a multiple of 256 (0x80000000 on x86-64), whose
+// low eight bits, less one below zero, are those of cell 0 or -1 as above. The
+// offset is masked instead, once, after the subtraction, which keeps NaN. The
+// cells are summed unsigned, where 0x80000000 less one is defined.
+inline Cells4 wrapped_lattice_cells(Floats4 c) {
+    const Floats4 magnitude = __builtin_bit_cast(Floats4, __builtin_bit_cast(Ints4, c) & kLane.magnitude_bits);
+    const Ints4 beyond = magnitude >= kLane.two_to_31;
+#ifdef __SSE2__
+    const Ints4 truncated = __builtin_bit_cast(Ints4, _mm_cvttps_epi32(c));
+#else
+    const Ints4 truncated = __builtin_convertvector(magnitude < kLane.two_to_31 ? c : 0.0f, Ints4);
+#endif
+    const Floats4 fraction = beyond ? 0.0f : c - __builtin_convertvector(truncated, Floats4);
+    const Ints4 below = c <= 0.0f;
+    const Floats4 one_below = below ? kLane.one : 0.0f;
+    const Bits4 cell = __builtin_bit_cast(Bits4, truncated) + __builtin_bit_cast(Bits4, below);
+    return {__builtin_bit_cast(Ints4, cell & 255u), fraction + one_below};
+}
+
 }  // namespace lattice

@@ -17,6 +17,21 @@ inline float noise4(float x, float y, float z, float w) {
     return gradient_noise::noise4(x, y, z, w, gradient_noise::PlainWrap{});
 }
 
+// The same noises remapped to about 0..1, each bit for bit (n + 1) * 0.5 of
+// the noise n above, with one rounding fewer on the way out.
+inline float unit_noise1(float x) {
+    return gradient_noise::noise1<gradient_noise::Unit>(x, gradient_noise::PlainWrap{});
+}
+inline float unit_noise2(float x, float y) {
+    return gradient_noise::noise2<gradient_noise::Unit>(x, y, gradient_noise::PlainWrap{});
+}
+inline float unit_noise3(float x, float y, float z) {
+    return gradient_noise::noise3<gradient_noise::Unit>(x, y, z, gradient_noise::PlainWrap{});
+}
+inline float unit_noise4(float x, float y, float z, float w) {
+    return gradient_noise::noise4<gradient_noise::Unit>(x, y, z, w, gradient_noise::PlainWrap{});
+}
+
 // Each period is the tile size along its axis, in cells. Over non-negative
 // cells the noise repeats every period; negative cells repeat among
 // themselves. A period below 1 wraps every 256 cells, like the plain noise.

@@ -3,7 +3,8 @@
 #include "lattice/noise.h"
 #include "shadeop/adaptors.h"
 
-using Improved = shadeop::AdaptorFamily<lattice::noise1, lattice::noise2, lattice::noise3, lattice::noise4>;
+using Improved =
+    shadeop::AdaptorFamily<lattice::unit_noise1, lattice::unit_noise2, lattice::unit_noise3, lattice::unit_noise4>;
 
 SHADEOP_EXPORT int f_inoiseF(void* d, int n, void** a) { return Improved::scalar<1>(d, n, a); }
 SHADEOP_EXPORT int f_inoiseFF(void* d, int n, void** a) { return Improved::scalar<2>(d, n, a); }

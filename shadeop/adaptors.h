@@ -1,6 +1,6 @@
 // The adaptor family: eight entry points over a noise set of four functions,
-// one per dimension. A plug-in binds it once to its own noise set and exports
-// one thin function per entry point.
+// one per dimension, each remapped to about 0..1. A plug-in binds it once to
+// its own noise set and exports one thin function per entry point.
 #pragma once
 
 #include "shadeop/shadeop.h"
@@ -9,6 +9,15 @@ namespace shadeop {
 
 // Remaps a noise value from about -1..1 to about 0..1; nothing is clamped.
 inline float remap(float n) { return (n + 1) * 0.5f; }
+
+// Remapped<N>::noise is the noise N remapped, for a noise set that has no
+// remapped form of its own.
+template <auto Noise>
+struct Remapped;
+template <class... C, float (*Noise)(C...)>
+struct Remapped<Noise> {
+    static float noise(C... c) { return remap(Noise(c...)); }
+};
 
 // Shifts that decorrelate channels 1 and 2 of the three-channel forms, by
 // coordinate position (x, y, z, w), not by argument type.
@@ -35,7 +44,7 @@ struct AdaptorFamily {
     [[gnu::flatten]] static int scalar(void*, int, void** argv) {
         float c[Dim];
         read_coordinates(argv, c);
-        write_float(argv, 0, remap(noise(c)));
+        write_float(argv, 0, noise(c));
         return 0;
     }
 
@@ -48,7 +57,7 @@ struct AdaptorFamily {
         if constexpr (K > 0) {
             for (int a = 0; a < Dim; ++a) c[a] = static_cast<float>(c[a] + kChannelOffset[K - 1][a]);
         }
-        out[K] = remap(noise(c));
+        out[K] = noise(c);
     }
 
     // The v_ forms: three channels, written out one after another so that

@@ -97,11 +97,14 @@ TEST(LatticeCell, LanesAgreeWithOneAtATime) {
     }
     for (int i = 0; i < 4000; ++i) values.push_back(samples.coordinate());
     for (size_t i = 0; i + 4 <= values.size(); ++i) {
-        const Cells4 lanes = lattice_cells(Floats4{values[i], values[i + 1], values[i + 2], values[i + 3]});
+        const Floats4 c = {values[i], values[i + 1], values[i + 2], values[i + 3]};
+        const Cells4 lanes = lattice_cells(c), wrapped = wrapped_lattice_cells(c);
         for (int k = 0; k < 4; ++k) {
             const Cell one = lattice_cell(values[i + k]);
             EXPECT_EQ(lanes.index[k], one.index) << values[i + k];
             EXPECT_TRUE(testing_support::same_bits(lanes.offset[k], one.offset)) << values[i + k];
+            EXPECT_EQ(wrapped.index[k], one.index & 255) << values[i + k];
+            EXPECT_TRUE(testing_support::same_bits(wrapped.offset[k], one.offset)) << values[i + k];
         }
     }
 }
@@ -110,7 +113,9 @@ TEST(Gradients, LanesAgreeWithOneAtATime) {
     const Floats4 x = {0.375f, -1.0f, 0.0f, 1.0f}, y = {-0.75f, 0.25f, 1.0f, -0.0f};
     const Floats4 z = {0.5f, -0.125f, 0.9f, 0.0f}, t = {-0.625f, 0.0f, -1.0f, 0.3f};
     for (int h = 0; h < 256; ++h) {
-        const Ints4 hash = {h, (h + 1) & 255, (h + 7) & 255, (h + 100) & 255};
+        // The bits above a hash's low byte are ignored: a spread byte repeats it.
+        const std::uint32_t spread = static_cast<std::uint32_t>((h + 100) & 255) * 0x01010101u;
+        const Ints4 hash = {h, (h + 1) & 255, (h + 7) & 255, __builtin_bit_cast(std::int32_t, spread)};
         const Floats4 g2 = grad2(hash, x, y), g3 = grad3(hash, x, y, z), g4 = grad4(hash, x, y, z, t);
         for (int k = 0; k < 4; ++k) {
             EXPECT_TRUE(testing_support::same_bits(g2[k], grad2(hash[k], x[k], y[k]))) << hash[k];
@@ -218,6 +223,28 @@ TEST(Noise, MatchesTheFormulaBitForBit) {
             ASSERT_TRUE(testing_support::same_bits(plain_noise(c), expected))
                 << "noise" << n << " at " << c[0] << ", " << c.back() << ": " << plain_noise(c) << " vs " << expected;
         }
+    }
+}
+
+// The entry points' noises fold the remap into their last step.
+TEST(Noise, UnitFormIsTheRemappedNoiseBitForBit) {
+    testing_support::Samples samples(7);
+    const auto remapped = [](float n) { return (n + 1) * 0.5f; };
+    for (int i = 0; i < 20000; ++i) {
+        // Now and then a lattice point but for one denormal coordinate, where
+        // the scaled blend falls below 2^-125.
+        std::vector<float> c = mixed_coordinates(samples, 4, i);
+        if (i % 8 == 4) {
+            for (float& a : c) a = static_cast<float>(static_cast<int>(samples.next_bits() % 7) - 3);
+            c[samples.next_bits() % 4] = i % 16 == 4 ? 1e-39f : 3e-42f;
+        }
+        const float x = c[0], y = c[1], z = c[2], w = c[3];
+        ASSERT_TRUE(testing_support::same_bits(unit_noise1(x), remapped(noise1(x)))) << x;
+        ASSERT_TRUE(testing_support::same_bits(unit_noise2(x, y), remapped(noise2(x, y)))) << x << " " << y;
+        ASSERT_TRUE(testing_support::same_bits(unit_noise3(x, y, z), remapped(noise3(x, y, z))))
+            << x << " " << y << " " << z;
+        ASSERT_TRUE(testing_support::same_bits(unit_noise4(x, y, z, w), remapped(noise4(x, y, z, w))))
+            << x << " " << y << " " << z << " " << w;
     }
 }
 

@@ -3,7 +3,9 @@
 #include "simplex/simplex_noise.h"
 #include "shadeop/adaptors.h"
 
-using Simplex = shadeop::AdaptorFamily<simplex::snoise1, simplex::snoise2, simplex::snoise3, simplex::snoise4>;
+using shadeop::Remapped;
+using Simplex = shadeop::AdaptorFamily<Remapped<simplex::snoise1>::noise, Remapped<simplex::snoise2>::noise,
+                                       Remapped<simplex::snoise3>::noise, Remapped<simplex::snoise4>::noise>;
 
 SHADEOP_EXPORT int f_snoiseF(void* d, int n, void** a) { return Simplex::scalar<1>(d, n, a); }
 SHADEOP_EXPORT int f_snoiseFF(void* d, int n, void** a) { return Simplex::scalar<2>(d, n, a); }
