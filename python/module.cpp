@@ -27,6 +27,11 @@ namespace {
 
 constexpr std::array<const char*, 4> kAxes = {"x", "y", "z", "w"};
 
+// numpy's asarray and copyto, looked up once when the module loads rather
+// than on every argument of every call; kept for the life of the process.
+py::handle numpy_asarray;
+py::handle numpy_copyto;
+
 template <std::size_t>
 using Object = py::object;
 
@@ -61,7 +66,7 @@ bool only_python_ints(const py::array& a) {
 
 // The argument as a numpy array of real numbers, or TypeError naming it.
 py::array real_array(const char* fn, const char* name, const py::object& value) {
-  py::array a = py::module_::import("numpy").attr("asarray")(value);
+  py::array a = numpy_asarray(value);
   if (a.dtype().kind() == 'O' && only_python_ints(a)) a = a.attr("astype")("float64");
   const char kind = a.dtype().kind();
   if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f') {
@@ -133,7 +138,7 @@ Batch<T, N> prepare(const char* fn, const std::array<const char*, N>& names,
       // One pass of numpy's own casting (round to nearest) and broadcasting,
       // which also gathers non-contiguous views.
       b.in[i] = py::array_t<T>(b.shape);
-      py::module_::import("numpy").attr("copyto")(b.in[i], a, py::arg("casting") = "unsafe");
+      numpy_copyto(b.in[i], a, py::arg("casting") = "unsafe");
     }
   }
   return b;
@@ -409,6 +414,9 @@ py::object srdnoise3(const py::object& x, const py::object& y, const py::object&
 
 PYBIND11_MODULE(_shadeops, m) {
   m.doc() = docs::kModule;
+  const py::module_ numpy = py::module_::import("numpy");
+  numpy_asarray = py::object(numpy.attr("asarray")).release();
+  numpy_copyto = py::object(numpy.attr("copyto")).release();
   m.attr("__version__") = shadeops_version();
   m.attr("results_version") = shadeops_results_version();
 

@@ -110,8 +110,8 @@ private:
 // Each case checks swirlops alone, the plug-in with the fewest rows.
 TEST(SwatchVerify, NamesEachRowWhoseRecordedDigestDiffers) {
     const std::vector<host::Row>& swirl = plugin("swirlops").rows();
-    std::vector<std::string> all_but_swirl = every_row_of("featureops");
-    for (const char* other : {"latticeops", "trigridops"}) {
+    std::vector<std::string> all_but_swirl;
+    for (const char* other : {"featureops", "latticeops", "trigridops"}) {
         for (const std::string& name : every_row_of(other)) all_but_swirl.push_back(name);
     }
     const struct {
