@@ -1,5 +1,5 @@
-// Four singles, or four 32-bit integers, or two doubles, worked on lane by
-// lane. Each lane performs exactly the operations scalar code would, in the
+// Four singles, or four 32-bit integers, or two doubles (or two singles),
+// worked on lane by lane. Each lane performs exactly the operations scalar code would, in the
 // same precision, so a noise that evaluates four lattice corners at once
 // rounds as it would one at a time; the compiler maps the lanes onto the
 // processor's vector registers.
@@ -20,6 +20,7 @@ typedef std::uint16_t Shorts8 __attribute__((vector_size(16)));
 typedef unsigned char Bytes16 __attribute__((vector_size(16)));
 
 typedef double Doubles2 __attribute__((vector_size(16)));
+typedef float Floats2 __attribute__((vector_size(8)));
 
 constexpr Floats4 splat(float v) { return Floats4{v, v, v, v}; }
 

@@ -54,6 +54,7 @@ T turn3(T u, T v, T sin_angle, T cos_angle) {
     return cos_angle * u + sin_angle * v;
 }
 
+using lattice::Floats2;
 using lattice::Floats4;
 using lattice::Ints4;
 using lattice::splat;
@@ -99,7 +100,6 @@ inline void transpose(Floats4 (&m)[4]) {
 // row turns component by component, so each row is turned whole and the
 // turned rows are set in columns.
 inline void rotated_gradients(Ints4 hash, Rotation r, Floats4 (&g)[2]) {
-    typedef float Floats2 __attribute__((vector_size(8)));
     Floats2 row[3];
     for (int l = 0; l < 3; ++l) std::memcpy(&row[l], grad2[hash[l] & 7], sizeof row[l]);
     const Floats4 rows01 = __builtin_shufflevector(row[0], row[1], 0, 1, 2, 3);

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "lattice/lanes.h"
+
 namespace rotating {
 
 struct SineCosine {
@@ -37,11 +39,11 @@ namespace sine_cosine_detail {
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the rounding test reads the low half of each double lane");
 
 // The sine and the cosine side by side, worked on lane by lane.
-typedef double Doubles2 __attribute__((vector_size(16)));
-typedef std::uint32_t Bits4 __attribute__((vector_size(16)));
-typedef std::int32_t Ints4 __attribute__((vector_size(16)));
-typedef float Floats2 __attribute__((vector_size(8)));
-typedef float Floats4 __attribute__((vector_size(16)));
+using lattice::Bits4;
+using lattice::Doubles2;
+using lattice::Floats2;
+using lattice::Floats4;
+using lattice::Ints4;
 
 inline std::uint64_t bits(double v) {
     std::uint64_t b;

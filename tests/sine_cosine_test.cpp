@@ -27,8 +27,6 @@ double (*volatile libm_cos)(double) = std::cos;
 float from_bits(std::uint32_t b) { return __builtin_bit_cast(float, b); }
 std::uint32_t bits_of(float f) { return __builtin_bit_cast(std::uint32_t, f); }
 
-bool matches(float got, float want) { return std::isnan(want) ? std::isnan(got) : same_bits(got, want); }
-
 // Angles whose precise sine or cosine lies within 2^8 units of a double's last
 // place of the halfway point between two singles, too close for the quick
 // path to settle: 32 of the 544 positive ones, evenly spread, from angles near
@@ -124,11 +122,11 @@ TEST(SineCosine, GivesTheBitsOfTheCLibrarySinAndCos) {
             const float want_s = static_cast<float>(libm_sin(angle));
             const float want_c = static_cast<float>(libm_cos(angle));
             const rotating::SineCosine got = rotating::sine_cosine(angle);
-            if (!matches(got.sin, want_s) || !matches(got.cos, want_c)) {
+            if (!same_bits(got.sin, want_s) || !same_bits(got.cos, want_c)) {
                 if (mismatches++ == 0) first = bits_of(angle);
             }
             const rotating::SineCosine precise = rotating::precise_sine_cosine(angle);
-            if (!matches(precise.sin, want_s) || !matches(precise.cos, want_c)) {
+            if (!same_bits(precise.sin, want_s) || !same_bits(precise.cos, want_c)) {
                 if (precise_mismatches++ == 0) precise_first = bits_of(angle);
             }
         }
