@@ -196,7 +196,7 @@ constexpr int kPlaces = 28;
 constexpr int kGroups = kPlaces / kLanes;
 constexpr int kBlockGroups = 8 / kLanes;
 constexpr int kSlabGroups = 4 / kLanes;
-constexpr int kFirstSlabGroup = 8 / kLanes;
+constexpr int kFirstSlabGroup = kBlockGroups;
 constexpr int kFirstAcrossTwoGroup = 20 / kLanes;
 constexpr int kNoCube = kPlaces - 1;
 constexpr Pattern kPatterns[kPlaces] = {
@@ -246,12 +246,11 @@ constexpr OctantTables octant_tables() {
 }
 constexpr OctantTables kOctantTables = octant_tables();
 
-// Each name's place and index, where its squared distance is kept among
-// the search's measured ones, and each place's cube offsets by octant.
+// Each name's place and index, and where its squared distance is kept among
+// the search's measured ones.
 struct NameTables {
     std::uint8_t place[kPlaces * kMaxPoints], index[kPlaces * kMaxPoints];
     std::uint8_t measured[kPlaces * kMaxPoints];
-    std::int8_t offset[8][kPlaces][3];
 };
 constexpr NameTables name_tables() {
     NameTables t{};
@@ -260,13 +259,6 @@ constexpr NameTables name_tables() {
         t.index[name] = static_cast<std::uint8_t>(name % kMaxPoints);
         const int place = name / kMaxPoints;
         t.measured[name] = static_cast<std::uint8_t>(((place / kLanes) * kMaxPoints + name % kMaxPoints) * kLanes + place % kLanes);
-    }
-    for (int octant = 0; octant < 8; ++octant) {
-        for (int place = 0; place < kPlaces; ++place) {
-            for (int a = 0; a < 3; ++a) {
-                t.offset[octant][place][a] = static_cast<std::int8_t>(side_offset(kPatterns[place].side[a], octant, a));
-            }
-        }
     }
     return t;
 }
@@ -367,7 +359,7 @@ template <bool kExactDifference>
 
 // The point a marked squared distance names, with its unmarked squared
 // distance and its identifier.
-inline PairFound found_by(const Search& s, int octant, std::uint64_t marked_bits) {
+inline PairFound found_by(const Search& s, std::uint64_t marked_bits) {
     const int name = static_cast<int>(marked_bits & kNameBits);
     const int place = kNameTables.place[name], m = kNameTables.index[name];
     const GroupTable& t = s.groups[place / kLanes];
@@ -375,7 +367,7 @@ inline PairFound found_by(const Search& s, int octant, std::uint64_t marked_bits
     const int measured = kNameTables.measured[name];
     f.d2 = s.d2[measured / kLanes][measured % kLanes];
     f.id = after(kPointJumps[m].id, static_cast<std::uint32_t>(s.seed[0] + t.seed_step[place % kLanes]));
-    for (int a = 0; a < 3; ++a) f.point.offset[a] = kNameTables.offset[octant][place][a];
+    for (int a = 0; a < 3; ++a) f.point.offset[a] = static_cast<int>(t.offset[a][place % kLanes]);
     f.point.index = m;
     return f;
 }
@@ -411,8 +403,7 @@ template <bool kExactDifference>
         s.cube[a] = splat<Doubles>(double(p.cube[a]));
         s.cube_less_scaled[a] = s.cube[a] - s.scaled[a];
     }
-    s.seed = Words{} + cube_seed(static_cast<std::uint32_t>(p.cube[0]), static_cast<std::uint32_t>(p.cube[1]),
-                                 static_cast<std::uint32_t>(p.cube[2]));
+    s.seed = Words{} + cube_seed(p.cube);
     s.groups = kOctantTables.group[octant];
 
     // Unrolled, so that each group reads its constants where they lie rather
@@ -452,8 +443,8 @@ template <bool kExactDifference>
     if ((((first ^ second) & ~kNameBits) == 0) | (all_but_one == 0) | ((all_but_one & (all_but_one - 1)) != 0)) {
         return false;
     }
-    found[0] = found_by(s, octant, first);
-    found[1] = found_by(s, octant, second);
+    found[0] = found_by(s, first);
+    found[1] = found_by(s, second);
     return true;
 }
 

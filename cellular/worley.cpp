@@ -55,11 +55,6 @@ Candidate point_of(const int (&cube)[3], std::uint32_t seed, int m, const double
     return c;
 }
 
-std::uint32_t seed_of(const int (&cube)[3]) {
-    return cube_seed(static_cast<std::uint32_t>(cube[0]), static_cast<std::uint32_t>(cube[1]),
-                     static_cast<std::uint32_t>(cube[2]));
-}
-
 // The caller's arrays; offsets is null when the caller does not want them.
 struct Results {
     double* distances;
@@ -117,7 +112,7 @@ struct CallerNearest {
 
 // Generates the points of one cube and offers each to the nearest points.
 void AddSamples(const int (&cube)[3], const double (&scaled_position)[3], CallerNearest& nearest) {
-    const std::uint32_t seed = seed_of(cube);
+    const std::uint32_t seed = cube_seed(cube);
     const int count = Poisson_count[seed >> 24];
     for (int m = 0; m < kMaxPoints && m < count; ++m) nearest.insert(point_of(cube, seed, m, scaled_position));
 }
@@ -174,6 +169,16 @@ void search_in_order(const Placed& at, CallerNearest& nearest) {
         }
     }
     nearest.finish();
+}
+
+// The search one cube at a time from an unplaced position; NaN entries where
+// a coordinate is NaN.
+void search_from(const double position[3], CallerNearest& nearest) {
+    if (has_nan(position)) {
+        nearest.out.fill_nan(nearest.count);
+        return;
+    }
+    search_in_order(place(position), nearest);
 }
 
 #if defined(__x86_64__)
@@ -233,7 +238,7 @@ void nearest_two_by(PairSearch search, const double position[3], double distance
         if (offsets) {
             const PointRef& p = found[k].point;
             const int cube[3] = {at.cube[0] + p.offset[0], at.cube[1] + p.offset[1], at.cube[2] + p.offset[2]};
-            const Candidate c = point_of(cube, seed_of(cube), p.index, at.scaled);
+            const Candidate c = point_of(cube, cube_seed(cube), p.index, at.scaled);
             for (int a = 0; a < 3; ++a) offsets[k][a] = c.offset[a] * kInverseScale;
         }
     }
@@ -249,22 +254,14 @@ void Worley(const double position[3], int nearest_count, double* distances, doub
     }
     if (nearest_count < 1) return;
     CallerNearest nearest{nearest_count, {distances, offsets, point_ids}};
-    if (has_nan(position)) {
-        nearest.out.fill_nan(nearest_count);
-        return;
-    }
-    search_in_order(place(position), nearest);
+    search_from(position, nearest);
 }
 
 TwoDistances nearest_two_in_order(double x, double y, double z, std::uint32_t point_ids[2]) {
     const double position[3] = {x, y, z};
     TwoDistances two;
     CallerNearest nearest{2, {two.distance, nullptr, point_ids}};
-    if (has_nan(position)) {
-        nearest.out.fill_nan(2);
-    } else {
-        search_in_order(place(position), nearest);
-    }
+    search_from(position, nearest);
     return two;
 }
 

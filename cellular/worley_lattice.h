@@ -34,8 +34,10 @@ extern const int Poisson_count[256];
 // A cube's seed: these multipliers times its coordinates, summed modulo
 // 2^32.
 constexpr std::uint32_t kSeedMultipliers[3] = {702395077u, 915488749u, 2120969693u};
-inline std::uint32_t cube_seed(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-    return kSeedMultipliers[0] * x + kSeedMultipliers[1] * y + kSeedMultipliers[2] * z;
+inline std::uint32_t cube_seed(const int (&cube)[3]) {
+    return kSeedMultipliers[0] * static_cast<std::uint32_t>(cube[0]) +
+           kSeedMultipliers[1] * static_cast<std::uint32_t>(cube[1]) +
+           kSeedMultipliers[2] * static_cast<std::uint32_t>(cube[2]);
 }
 
 

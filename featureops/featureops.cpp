@@ -24,15 +24,14 @@ template <int kCoordinates, int kArgumentResults>
     if constexpr (kCoordinates == 3) z = c[2];
     std::uint32_t point_ids[2];
     const cellular::TwoDistances two = cellular::nearest_two(c[0], c[1], z, point_ids);
-    const double* distances = two.distance;
 
-    const float f1 = static_cast<float>(distances[0]);
+    const float f1 = static_cast<float>(two.distance[0]);
     constexpr int next = shadeop::kSlotAfterCoordinates<kCoordinates>;
     if constexpr (kArgumentResults == kF1AsResult) {
         write_float(argv, 0, f1);
     } else {
         write_float(argv, next, f1);
-        if constexpr (kArgumentResults >= 2) write_float(argv, next + 1, static_cast<float>(distances[1]));
+        if constexpr (kArgumentResults >= 2) write_float(argv, next + 1, static_cast<float>(two.distance[1]));
         if constexpr (kArgumentResults >= 3) write_float(argv, next + 2, static_cast<float>(point_ids[0]));
     }
     return 0;
