@@ -3,26 +3,16 @@
 #include "shadeops/shadeops.h"
 
 #include "batch.h"
+#include "status.h"
 
 namespace {
 
 // Bumped whenever any result bit of any function changes.
 constexpr int kResultsVersion = 1;
 
-template <class... P>
-bool given(const P*... p) {
-    return ((p != nullptr) && ...);
-}
-
-// An empty batch succeeds whatever the pointers; otherwise every required
-// array must be given, and nothing is written when one is missing.
-template <class Run>
-int run(std::size_t n, bool required_given, Run batch_call) {
-    if (n == 0) return 0;
-    if (!required_given) return -1;
-    batch_call();
-    return 0;
-}
+using status::given;
+using status::periods;
+using status::run;
 
 }  // namespace
 
@@ -45,18 +35,18 @@ int shadeops_noise4(const float* x, const float* y, const float* z, const float*
 }
 
 int shadeops_pnoise1(const float* x, int px, float* out, size_t n) {
-    return run(n, given(x, out), [&] { batch::pnoise1(x, px, out, n); });
+    return run(n, given(x, out), periods({px}), [&] { batch::pnoise1(x, px, out, n); });
 }
 int shadeops_pnoise2(const float* x, const float* y, int px, int py, float* out, size_t n) {
-    return run(n, given(x, y, out), [&] { batch::pnoise2(x, y, px, py, out, n); });
+    return run(n, given(x, y, out), periods({px, py}), [&] { batch::pnoise2(x, y, px, py, out, n); });
 }
 int shadeops_pnoise3(const float* x, const float* y, const float* z, int px, int py, int pz, float* out,
                      size_t n) {
-    return run(n, given(x, y, z, out), [&] { batch::pnoise3(x, y, z, px, py, pz, out, n); });
+    return run(n, given(x, y, z, out), periods({px, py, pz}), [&] { batch::pnoise3(x, y, z, px, py, pz, out, n); });
 }
 int shadeops_pnoise4(const float* x, const float* y, const float* z, const float* w, int px, int py, int pz, int pw,
                      float* out, size_t n) {
-    return run(n, given(x, y, z, w, out), [&] { batch::pnoise4(x, y, z, w, px, py, pz, pw, out, n); });
+    return run(n, given(x, y, z, w, out), periods({px, py, pz, pw}), [&] { batch::pnoise4(x, y, z, w, px, py, pz, pw, out, n); });
 }
 
 int shadeops_snoise1(const float* x, float* out, size_t n) {

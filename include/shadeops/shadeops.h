@@ -6,10 +6,16 @@
  * only the alignment of their element type; with n == 0 any pointer may be
  * null.
  *
- * Every function returns 0, or -1 when a pointer that must be given is null
- * while n > 0; it then writes nothing. Element i of every result equals, bit
+ * Every function returns a status: 0, or one of the negative codes below,
+ * and then it writes nothing. Pointers are checked first: a pointer that must
+ * be given and is null while there are elements is -1. Parameters are checked
+ * next, whatever the element count. Element i of every result equals, bit
  * for bit, what the plug-ins' noise computes for element i of the inputs, on
  * every machine and every vector unit. NaN in gives NaN out.
+ *
+ * The grid forms (shadeops/grid.h), the plug-in rows' own forms
+ * (shadeops/rows.h) and the fractal sums (shadeops/fractal.h) are declared
+ * by the headers this one includes at its end.
  */
 #ifndef SHADEOPS_SHADEOPS_H
 #define SHADEOPS_SHADEOPS_H
@@ -26,6 +32,19 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The statuses the functions return. */
+#define SHADEOPS_OK 0
+#define SHADEOPS_NULL_POINTER (-1)      /* an array that must be given is null */
+#define SHADEOPS_BAD_PERIOD (-2)        /* a period below 1 */
+#define SHADEOPS_UNKNOWN_FORM (-3)      /* an unknown fractal kind, noise or channel count, or a pair no sum has */
+#define SHADEOPS_COUNT_OVERFLOW (-4)    /* a grid's element count does not fit in size_t */
+#define SHADEOPS_BAD_PARAMETER (-5)     /* a lacunarity or gain that is not finite */
+#define SHADEOPS_LENGTH_MISMATCH (-6)   /* C++ only: spans that differ in length */
+
+/* A sentence saying what a status means: "ok" for 0; a static string, never
+ * null, for every int, unknown codes included. */
+SHADEOPS_API const char* shadeops_status_string(int status);
 
 /* The library's version, "major.minor.patch"; the major is the soname's. */
 SHADEOPS_API const char* shadeops_version(void);
@@ -44,8 +63,7 @@ SHADEOPS_API int shadeops_noise4(const float* x, const float* y, const float* z,
 
 /* The classic noise repeating every period cells along each axis (one
  * period per axis for the whole call). Over negative cells it repeats among
- * those cells only; a period below 1 repeats every 256 cells, as the plain
- * noise does. */
+ * those cells only. A period below 1 is refused (-2). */
 SHADEOPS_API int shadeops_pnoise1(const float* x, int px, float* out, size_t n);
 SHADEOPS_API int shadeops_pnoise2(const float* x, const float* y, int px, int py, float* out, size_t n);
 SHADEOPS_API int shadeops_pnoise3(const float* x, const float* y, const float* z, int px, int py, int pz,
@@ -79,5 +97,9 @@ SHADEOPS_API int shadeops_srdnoise3(const float* x, const float* y, const float*
 #ifdef __cplusplus
 }
 #endif
+
+#include "shadeops/grid.h"
+#include "shadeops/rows.h"
+#include "shadeops/fractal.h"
 
 #endif /* SHADEOPS_SHADEOPS_H */

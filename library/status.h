@@ -1,0 +1,57 @@
+// The checks every C function makes before it computes anything: arrays that
+// must be given, element counts that fit, parameters in range. A function
+// returns the first failing check's status and then writes nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "shadeops/shadeops.h"
+
+namespace status {
+
+template <class... P>
+bool given(const P*... p) {
+    return ((p != nullptr) && ...);
+}
+
+// The product of a grid's axis lengths, or false when it does not fit in
+// size_t.
+template <class... N>
+bool grid_count(std::size_t& count, N... lengths) {
+    count = 1;
+    bool fits = true;
+    for (std::size_t length : {std::size_t(lengths)...}) {
+        if (length != 0 && count > SIZE_MAX / length) fits = false;
+        count *= length;
+    }
+    // A zero axis makes the grid empty however large the others are.
+    if (count == 0) return true;
+    return fits;
+}
+
+// Runs batch_call when every check passes: pointers first (only when there
+// are elements), then the parameter check's status, whatever n is.
+template <class Run>
+int run(std::size_t n, bool required_given, int parameters, Run batch_call) {
+    if (n != 0 && !required_given) return SHADEOPS_NULL_POINTER;
+    if (parameters != SHADEOPS_OK) return parameters;
+    if (n != 0) batch_call();
+    return SHADEOPS_OK;
+}
+
+template <class Run>
+int run(std::size_t n, bool required_given, Run batch_call) {
+    return run(n, required_given, SHADEOPS_OK, batch_call);
+}
+
+// A period of the periodic noises: at least 1.
+inline int periods(std::initializer_list<int> p) {
+    for (int period : p) {
+        if (period < 1) return SHADEOPS_BAD_PERIOD;
+    }
+    return SHADEOPS_OK;
+}
+
+}  // namespace status
