@@ -1,0 +1,8 @@
+# WebAssembly with Debian's emscripten (3.1.6, on its clang 14). Its tools
+# run on Node.js and look for the acorn parser among Debian's Node.js
+# modules, which Node.js 20 does not search by itself: every link, where
+# they run, gets NODE_PATH.
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+set(SHADEOPS_NODE_PATH /usr/share/nodejs)
+set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=${SHADEOPS_NODE_PATH})
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=${SHADEOPS_NODE_PATH})

@@ -1,0 +1,134 @@
+// The pinned results of every plug-in row and of the periodic noises,
+// computed by the WebAssembly build of libshadeops under Node.js: the rows
+// through the library's forms of them (swatch's library engine), the
+// periodic noises through shadeops_pnoise*. WebAssembly cannot load the
+// plug-in files; the same bits as the x86-64 build are the promise.
+//
+// usage: node shadeops_wasm_results.js digest
+//        node shadeops_wasm_results.js check GOLDEN_FILE
+// digest prints the digest listing of the rows (as shadeops_digest prints
+// it for plug-in files); check compares every subject with the golden file
+// and names each that differs.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "digest_listing.h"
+#include "golden_file.h"
+#include "host/error.h"
+#include "host/frame.h"
+#include "host/linked.h"
+#include "host/plugin.h"
+#include "library_engine.h"
+#include "pinned_results.h"
+#include "shadeops/shadeops.h"
+
+namespace {
+
+// The row's subject, its name, inputs and slots as the plug-in's, its
+// written slots computed by the library.
+results::Subject library_subject(const host::Plugin& plugin, const host::Row& row) {
+    results::Subject subject = results::row_subject(plugin, row);
+    const auto binding = std::make_shared<swatch::Binding>(plugin, row);
+    const auto engine = std::make_shared<swatch::LibraryEngine>(*binding);
+    const auto frame = std::make_shared<host::Frame>(*row.prototype);
+    subject.call = [binding, engine, frame](const std::vector<float>& arguments, std::vector<float>& slots) {
+        size_t next = 0;
+        for (int s = 1; s < frame->slot_count(); ++s) {
+            for (int k = 0; k < frame->width(s); ++k) frame->slot(s)[k] = arguments[next++];
+        }
+        for (int k = 0; k < frame->width(0); ++k) frame->slot(0)[k] = __builtin_bit_cast(float, host::Frame::kGuard);
+        engine->compute([&](int slot, int component) { return &frame->slot(slot)[component]; }, 1);
+        for (const int s : binding->outputs()) {
+            for (int k = 0; k < frame->width(s); ++k) frame->slot(s)[k] = engine->output(s)[k];
+        }
+        slots.clear();
+        for (int s = 0; s < frame->slot_count(); ++s) {
+            slots.insert(slots.end(), frame->slot(s), frame->slot(s) + frame->width(s));
+        }
+    };
+    return subject;
+}
+
+float library_periodic(const std::vector<float>& c, const int (&p)[4]) {
+    float out = 0;
+    switch (c.size()) {
+    case 1: shadeops_pnoise1(&c[0], p[0], &out, 1); break;
+    case 2: shadeops_pnoise2(&c[0], &c[1], p[0], p[1], &out, 1); break;
+    case 3: shadeops_pnoise3(&c[0], &c[1], &c[2], p[0], p[1], p[2], &out, 1); break;
+    default: shadeops_pnoise4(&c[0], &c[1], &c[2], &c[3], p[0], p[1], p[2], p[3], &out, 1); break;
+    }
+    return out;
+}
+
+// The subjects of every row the library computes; each row it cannot
+// compute is named on stderr and makes failed true.
+struct Rows {
+    std::vector<host::Plugin> plugins;
+    std::vector<std::pair<const host::Row*, results::Subject>> subjects;
+    bool failed = false;
+};
+
+Rows row_subjects() {
+    Rows rows;
+    for (const host::LinkedPlugin* p = host::kLinkedPlugins; p->file; ++p) rows.plugins.push_back(host::Plugin::open(p->file));
+    for (const host::Plugin& plugin : rows.plugins) {
+        for (const host::Row& row : plugin.rows()) {
+            try {
+                rows.subjects.emplace_back(&row, library_subject(plugin, row));
+            } catch (const host::Error& e) {
+                std::fprintf(stderr, "wasm: %s row %d: %s\n", plugin.path().c_str(), row.index, e.what());
+                rows.failed = true;
+            }
+        }
+    }
+    return rows;
+}
+
+int print_digest() {
+    const Rows rows = row_subjects();
+    for (const auto& [row, subject] : rows.subjects) {
+        const std::string plugin = subject.name.substr(0, subject.name.find(' '));
+        std::printf("%s\n", digest::format({plugin, row->index, results::pin(subject, 0).hash, row->text}).c_str());
+    }
+    return rows.failed ? 1 : 0;
+}
+
+int check(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw host::Error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::vector<results::Pinned> golden = results::parse_golden(text.str());
+    const Rows rows = row_subjects();
+    std::vector<results::Pinned> got;
+    for (const auto& row : rows.subjects) got.push_back(results::pin(row.second, 8));
+    for (const results::Subject& s : results::periodic_noise_subjects(library_periodic)) got.push_back(results::pin(s, 8));
+    const std::vector<std::string> changed = results::differences(golden, got);
+    const std::vector<std::string> lacking = results::missing(golden, got);
+    for (const std::string& line : changed) std::fprintf(stderr, "wasm: %s\n", line.c_str());
+    for (const std::string& name : lacking) std::fprintf(stderr, "wasm: %s: pinned but not computed\n", name.c_str());
+    if (!changed.empty() || !lacking.empty() || rows.failed) {
+        std::fprintf(stderr, "wasm: the results differ from %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("wasm: the %zu subjects of %s give their pinned results\n", got.size(), path.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    try {
+        if (command == "digest" && argc == 2) return print_digest();
+    } catch (const host::Error& e) {
+        std::fprintf(stderr, "wasm: %s\n", e.what());
+        return 2;
+    }
+    std::fprintf(stderr, "usage: node %s digest | check GOLDEN_FILE\n", argv[0]);
+    return 2;
+}
