@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     try {
         if (command == "digest" && argc == 2) return print_digest();
+        if (command == "check" && argc == 3) return check(argv[2]);
     } catch (const host::Error& e) {
         std::fprintf(stderr, "wasm: %s\n", e.what());
         return 2;
