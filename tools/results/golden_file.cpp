@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -47,6 +48,14 @@ bool same_results(const std::vector<float>& a, const std::vector<float>& b) {
         if (!same_result(a[k], b[k])) return false;
     }
     return true;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw host::Error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string hex(std::uint64_t v) {
@@ -130,6 +139,38 @@ std::vector<std::string> missing(const std::vector<Pinned>& golden, const std::v
         if (!made.count(p.name)) names.push_back(p.name);
     }
     return names;
+}
+
+int check_golden(const std::string& path, const std::vector<Pinned>& got) {
+    std::vector<Pinned> golden;
+    try {
+        golden = parse_golden(read_file(path));
+    } catch (const host::Error& e) {
+        throw host::Error(path + ": " + e.what());
+    }
+    const std::vector<std::string> changed = differences(golden, got);
+    const std::vector<std::string> lacking = missing(golden, got);
+    for (const std::string& line : changed) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& name : lacking) std::fprintf(stderr, "%s: pinned but not made\n", name.c_str());
+    if (changed.empty() && lacking.empty()) {
+        std::printf("golden: the %zu subjects of %s give their pinned results\n", got.size(), path.c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "golden: results differ from %s; if the change is intended, regenerate it\n", path.c_str());
+    return 1;
+}
+
+int write_golden(const std::string& path, const std::vector<Pinned>& got, const std::string& header) {
+    const std::string text = golden_text(got, header);
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) throw host::Error("cannot write " + temporary);
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) throw host::Error("cannot replace " + path);
+    std::printf("golden: wrote %s\n", path.c_str());
+    return 0;
 }
 
 }  // namespace results

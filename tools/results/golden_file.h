@@ -28,4 +28,11 @@ std::vector<std::string> differences(const std::vector<Pinned>& golden, const st
 // The names of the file's subjects that got lacks.
 std::vector<std::string> missing(const std::vector<Pinned>& golden, const std::vector<Pinned>& got);
 
+// The commands of a golden tool: compares got with the file at path, printing
+// every difference, and returns 0 when there is none, else 1; or writes got
+// to it under the header, replacing it whole. Throw host::Error when the file
+// cannot be read or written.
+int check_golden(const std::string& path, const std::vector<Pinned>& got);
+int write_golden(const std::string& path, const std::vector<Pinned>& got, const std::string& header);
+
 }  // namespace results

@@ -14,6 +14,29 @@ constexpr int kSampledCalls = 1 << 16;
 
 std::string file_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+// Sampled inputs, one in eight with a special value at a random place, then
+// each special value at every place and in every place at once.
+std::vector<std::vector<float>> inputs_of(const Subject& subject) {
+    const int n = subject.argument_count;
+    const std::vector<float> specials = testing_support::special_values();
+    testing_support::Samples samples(subject.seed);
+    std::vector<std::vector<float>> inputs;
+    for (int i = 0; i < kSampledCalls; ++i) {
+        std::vector<float> values = samples.coordinates(n);
+        if (i % 8 == 0 && n > 0) values[samples.next_bits() % n] = specials[samples.next_bits() % specials.size()];
+        inputs.push_back(std::move(values));
+    }
+    for (const float special : specials) {
+        for (int position = 0; position < n; ++position) {
+            std::vector<float> values = samples.coordinates(n);
+            values[position] = special;
+            inputs.push_back(std::move(values));
+        }
+        inputs.push_back(std::vector<float>(n, special));
+    }
+    return inputs;
+}
+
 }  // namespace
 
 void BitHash::add(float f) {
@@ -26,32 +49,19 @@ bool same_result(float a, float b) {
            __builtin_bit_cast(std::uint32_t, a) == __builtin_bit_cast(std::uint32_t, b);
 }
 
-// Sampled inputs, one in eight with a special value at a random place, then
-// each special value at every place and in every place at once.
 Pinned pin(const Subject& subject, int sample_count) {
-    const int n = subject.argument_count;
-    const std::vector<float> specials = testing_support::special_values();
-    testing_support::Samples samples(subject.seed);
+    const std::vector<std::vector<float>> inputs = inputs_of(subject);
+    std::vector<std::vector<float>> slots(inputs.size());
+    if (subject.call_all) {
+        subject.call_all(inputs, slots);
+    } else {
+        for (size_t i = 0; i < inputs.size(); ++i) subject.call(inputs[i], slots[i]);
+    }
     Pinned pinned{subject.name, 0, {}};
     BitHash hash;
-    std::vector<float> slots;
-    const auto call = [&](const std::vector<float>& arguments) {
-        subject.call(arguments, slots);
-        for (const float f : slots) hash.add(f);
-        if (static_cast<int>(pinned.samples.size()) < sample_count) pinned.samples.push_back({arguments, slots});
-    };
-    for (int i = 0; i < kSampledCalls; ++i) {
-        std::vector<float> values = samples.coordinates(n);
-        if (i % 8 == 0 && n > 0) values[samples.next_bits() % n] = specials[samples.next_bits() % specials.size()];
-        call(values);
-    }
-    for (const float special : specials) {
-        for (int position = 0; position < n; ++position) {
-            std::vector<float> values = samples.coordinates(n);
-            values[position] = special;
-            call(values);
-        }
-        call(std::vector<float>(n, special));
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        for (const float f : slots[i]) hash.add(f);
+        if (static_cast<int>(pinned.samples.size()) < sample_count) pinned.samples.push_back({inputs[i], slots[i]});
     }
     pinned.hash = hash.value();
     return pinned;
