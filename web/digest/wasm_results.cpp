@@ -1,6 +1,6 @@
 // The pinned results of every plug-in row and of the periodic noises,
 // computed by the WebAssembly build of libshadeops under Node.js: the rows
-// through the library's forms of them (swatch's library engine), the
+// through the library's forms of them (tools/results/row_forms.h), the
 // periodic noises through shadeops_pnoise*. WebAssembly cannot load the
 // plug-in files; the same bits as the x86-64 build are the promise.
 //
@@ -22,29 +22,31 @@
 #include "host/frame.h"
 #include "host/linked.h"
 #include "host/plugin.h"
-#include "library_engine.h"
 #include "pinned_results.h"
+#include "row_forms.h"
 #include "shadeops/shadeops.h"
 
 namespace {
 
 // The row's subject, its name, inputs and slots as the plug-in's, its
-// written slots computed by the library.
+// written slots computed by the library's form of the row.
 results::Subject library_subject(const host::Plugin& plugin, const host::Row& row) {
     results::Subject subject = results::row_subject(plugin, row);
-    const auto binding = std::make_shared<swatch::Binding>(plugin, row);
-    const auto engine = std::make_shared<swatch::LibraryEngine>(*binding);
+    host::Prototype call = *row.prototype;
+    call.name = plugin.family();
+    const results::RowForm& form = results::row_form(host::format_call(call));
     const auto frame = std::make_shared<host::Frame>(*row.prototype);
-    subject.call = [binding, engine, frame](const std::vector<float>& arguments, std::vector<float>& slots) {
+    subject.call = [&form, frame](const std::vector<float>& arguments, std::vector<float>& slots) {
         size_t next = 0;
         for (int s = 1; s < frame->slot_count(); ++s) {
             for (int k = 0; k < frame->width(s); ++k) frame->slot(s)[k] = arguments[next++];
         }
         for (int k = 0; k < frame->width(0); ++k) frame->slot(0)[k] = __builtin_bit_cast(float, host::Frame::kGuard);
-        engine->compute([&](int slot, int component) { return &frame->slot(slot)[component]; }, 1);
-        for (const int s : binding->outputs()) {
-            for (int k = 0; k < frame->width(s); ++k) frame->slot(s)[k] = engine->output(s)[k];
-        }
+        std::vector<const float*> in;
+        for (int a = 0; a < form.inputs; ++a) in.push_back(&arguments[a]);
+        std::vector<float> out(form.outputs.size());
+        if (form.library(in.data(), out.data(), 1) != SHADEOPS_OK) throw host::Error(form.call + ": the library refused");
+        for (size_t o = 0; o < out.size(); ++o) frame->slot(form.outputs[o].first)[form.outputs[o].second] = out[o];
         slots.clear();
         for (int s = 0; s < frame->slot_count(); ++s) {
             slots.insert(slots.end(), frame->slot(s), frame->slot(s) + frame->width(s));
