@@ -99,6 +99,7 @@
   const worker = new Worker(URL.createObjectURL(source));
   let rows = [];
   let state = null;          // the last view drawn
+  let wanted = null;         // the last view asked for, which changes build on
   let shown = null;          // its words
   let nextId = 0;
   let pending = null;        // the view asked for and not yet answered
@@ -107,6 +108,9 @@
 
   function request(words, drawn, field) {
     const ask = { id: ++nextId, kind: "view", words, drawn, field, start: performance.now() };
+    wanted = stateOf(words);
+    // Scripts and tests know the view settled when the attribute goes.
+    canvas.setAttribute("data-pending", "");
     if (pending) queued = ask;
     else send(ask);
   }
@@ -140,6 +144,7 @@
       $("progress").hidden = true;
       answer(ask, message.result);
       if (queued) { const next = queued; queued = null; send(next); }
+      else canvas.removeAttribute("data-pending");
     } else if (message.kind === "probe") {
       probing = false;
       showReadout(message.result);
@@ -158,6 +163,7 @@
       canvas.setAttribute("data-error", result.error);
       $("error").textContent = result.error;
       if (ask.field) document.querySelector(`.field-error[data-for="${ask.field}"]`).textContent = result.error;
+      if (!queued) wanted = state;
       return;
     }
     clearErrors();
@@ -171,7 +177,7 @@
     state = stateOf(ask.words);
     shown = ask.words;
     lastImage = result;
-    setControls(state);
+    if (!queued) setControls(state);
     $("description").textContent = result.description;
     const total = performance.now() - ask.start;
     $("timing").textContent = `${result.width}x${result.height} by the ${result.engine}: computed in ` +
@@ -244,13 +250,14 @@
   // A change of one control: the view with that change, rendered; an error
   // shows beside the control, and the last image stays.
   function changed(element) {
-    if (!state) return;
-    const s = structuredClone(state);
+    if (!wanted) return;
+    const s = structuredClone(wanted);
     let field = element.id;
     if (element.id === "row") {
       const [plugin, call] = element.value.split("\t");
       s.positional = [plugin, call];
-      delete s.options["--output"];
+      // What suits one row's slots may not suit another's.
+      for (const option of ["--output", "--look", "--range"]) delete s.options[option];
       const row = rows.find((r) => r.plugin === plugin && r.call === call);
       s.params = s.params.filter(([name]) => row.inputs.includes(name));
     } else if (element.dataset.param) {
