@@ -25,7 +25,8 @@ ExternalProject_Add(explorer_wasm
   SOURCE_DIR "${PROJECT_SOURCE_DIR}"
   BINARY_DIR "${wasm_dir}"
   CMAKE_GENERATOR Ninja
-  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/emscripten.cmake
+  # -Wno-dev: CMake warns that the library's shared form is made static.
+  CMAKE_ARGS -Wno-dev -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/emscripten.cmake
              -DCMAKE_BUILD_TYPE=Release -DSHADEOPS_WERROR=${SHADEOPS_WERROR}
   BUILD_COMMAND "${CMAKE_COMMAND}" --build "${wasm_dir}"
   BUILD_ALWAYS ON

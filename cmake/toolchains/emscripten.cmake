@@ -6,3 +6,9 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 set(SHADEOPS_NODE_PATH /usr/share/nodejs)
 set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=${SHADEOPS_NODE_PATH})
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=${SHADEOPS_NODE_PATH})
+# Exceptions as WebAssembly's own instructions rather than calls out to
+# JavaScript around every call that might throw, which made swatch's render
+# loops several times slower; every browser and Node.js of recent years runs
+# them.
+set(CMAKE_CXX_FLAGS_INIT -fwasm-exceptions)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -fwasm-exceptions)

@@ -112,11 +112,14 @@ val view(const Words& words) {
             }
         }
         // The canvas shows the 8-bit samples, whatever the file's depth.
+        std::vector<unsigned char> eight;
+        if (depth != 8) {
+            eight.resize(image.pixels.size());
+            for (size_t i = 0; i < eight.size(); ++i) eight[i] = static_cast<unsigned char>(swatch::quantize(image.pixels[i], 255));
+        }
+        const unsigned char* shown = depth == 8 ? samples.data() : eight.data();
         for (size_t i = 0; i < count; ++i) {
-            for (int c = 0; c < 3; ++c) {
-                const float v = image.pixels[i * image.channels + (image.channels == 3 ? c : 0)];
-                rgba[4 * i + c] = static_cast<unsigned char>(swatch::quantize(v, 255));
-            }
+            for (int c = 0; c < 3; ++c) rgba[4 * i + c] = shown[i * image.channels + (image.channels == 3 ? c : 0)];
             rgba[4 * i + 3] = 255;
         }
         val result = val::object();
