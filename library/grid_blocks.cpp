@@ -1,14 +1,17 @@
 // The grid forms as rows of the batch functions: along a row x varies and
 // the other axes are constant, so a row is the x axis itself beside blocks
-// of the row's constant coordinates.
+// of the row's constant coordinates. The grid kernels fall back on these
+// where they have no vector path, or where the x axis crosses a cell at
+// almost every sample and there is no lattice work to share.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "batch.h"
-#include "grid.h"
+#include "grid_blocks.h"
 
 namespace grid {
+namespace blocks {
 namespace {
 
 constexpr std::size_t kBlock = 256;
@@ -110,4 +113,5 @@ void srdnoise3(const float* x, std::size_t nx, const float* y, std::size_t ny, c
     });
 }
 
+}  // namespace blocks
 }  // namespace grid
