@@ -273,10 +273,14 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
                     const VF fx = hn::LoadU(df, x.fade + i);
                     const VF blend = Blend<N, 0>(x0, x1, fx, row, corner, 0);
                     const VF v = hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend);
-                    if (i + lanes <= end) {
+                    // Lanes past the run belong to the runs after it, which
+                    // write them again; only the row's last vector is cut.
+                    if (i + lanes <= n) {
                         hn::StoreU(v, df, o + i);
                     } else {
-                        hn::BlendedStore(v, hn::FirstN(df, end - i), df, o + i);
+                        HWY_ALIGN float last[lg::kPad];
+                        hn::Store(v, df, last);
+                        std::copy(last, last + (end - i), o + i);
                     }
                 }
             }
@@ -285,20 +289,23 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
     }
 }
 
-// Whether the kernel shares enough: its cost is per run of samples in one
-// cell, the batch functions' per sample, and runs of one or two samples
-// share nothing.
+// Whether the kernel shares enough: its cost is 2^N corners per run of
+// samples in one x cell and a vector per sample, the batch functions' the
+// whole lattice work per sample. Measured, the kernel is the faster from
+// runs of about these lengths on.
+template <int N>
 HWY_INLINE bool WorthSharing(const float* x, std::size_t nx) {
-    std::size_t changes = 0;
+    constexpr std::size_t kShortestRun = N == 2 ? 3 : N == 3 ? 5 : 12;
+    std::size_t runs = 1;
     for (std::size_t i = 1; i < nx; ++i) {
-        changes += lattice::lattice_floor(x[i]) != lattice::lattice_floor(x[i - 1]);
+        runs += lattice::lattice_floor(x[i]) != lattice::lattice_floor(x[i - 1]);
     }
-    return 2 * changes < nx;
+    return nx >= kShortestRun * runs;
 }
 
 template <int N, class Wrap>
 HWY_INLINE bool TryLatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
-    if (!WorthSharing(axis[0], count[0])) return false;
+    if (!WorthSharing<N>(axis[0], count[0])) return false;
     LatticeGrid<N, Wrap>(axis, count, periods, out);
     return true;
 }
