@@ -38,17 +38,6 @@ std::vector<results::Pinned> pin_all(const std::vector<std::string>& plugin_path
     return pinned;
 }
 
-int check(const std::string& path, const std::vector<std::string>& plugins) {
-    const std::vector<results::Pinned> golden = results::read_golden(path);
-    return results::matches_golden(path, golden, pin_all(plugins), "") ? 0 : 1;
-}
-
-int write(const std::string& path, const std::vector<std::string>& plugins) {
-    results::write_golden(path, results::golden_text(pin_all(plugins), kHeader));
-    std::printf("golden: wrote %s\n", path.c_str());
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +48,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> plugins(argv + 3, argv + argc);
     try {
-        return command == "check" ? check(argv[2], plugins) : write(argv[2], plugins);
+        const std::vector<results::Pinned> got = pin_all(plugins);
+        return command == "check" ? results::check_golden(argv[2], got) : results::write_golden(argv[2], got, kHeader);
     } catch (const host::Error& e) {
         std::fprintf(stderr, "golden: %s\n", e.what());
         return 2;

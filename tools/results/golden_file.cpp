@@ -171,4 +171,14 @@ bool matches_golden(const std::string& path, const std::vector<Pinned>& golden, 
     return false;
 }
 
+int check_golden(const std::string& path, const std::vector<Pinned>& got) {
+    return matches_golden(path, read_golden(path), got, "") ? 0 : 1;
+}
+
+int write_golden(const std::string& path, const std::vector<Pinned>& got, const std::string& header) {
+    write_golden(path, golden_text(got, header));
+    std::printf("golden: wrote %s\n", path.c_str());
+    return 0;
+}
+
 }  // namespace results

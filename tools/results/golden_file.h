@@ -39,4 +39,10 @@ void write_golden(const std::string& path, const std::string& text);
 bool matches_golden(const std::string& path, const std::vector<Pinned>& golden, const std::vector<Pinned>& got,
                     const std::string& maker);
 
+// The commands of a golden tool with one maker: check returns 0 when got
+// matches the file and 1 otherwise; write replaces the file with got under
+// the header and returns 0. Both throw host::Error as above.
+int check_golden(const std::string& path, const std::vector<Pinned>& got);
+int write_golden(const std::string& path, const std::vector<Pinned>& got, const std::string& header);
+
 }  // namespace results

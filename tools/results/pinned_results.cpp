@@ -62,13 +62,18 @@ Pinned pin_results(const std::string& name, const std::vector<std::vector<float>
 }
 
 Pinned pin(const Subject& subject, int sample_count) {
+    const std::vector<std::vector<float>> inputs = pinned_inputs(subject.argument_count, subject.seed);
+    std::vector<std::vector<float>> slots(inputs.size());
+    if (subject.call_all) {
+        subject.call_all(inputs, slots);
+    } else {
+        for (size_t i = 0; i < inputs.size(); ++i) subject.call(inputs[i], slots[i]);
+    }
     Pinned pinned{subject.name, 0, {}};
     BitHash hash;
-    std::vector<float> slots;
-    for (const std::vector<float>& arguments : pinned_inputs(subject.argument_count, subject.seed)) {
-        subject.call(arguments, slots);
-        for (const float f : slots) hash.add(f);
-        if (static_cast<int>(pinned.samples.size()) < sample_count) pinned.samples.push_back({arguments, slots});
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        for (const float f : slots[i]) hash.add(f);
+        if (static_cast<int>(pinned.samples.size()) < sample_count) pinned.samples.push_back({inputs[i], slots[i]});
     }
     pinned.hash = hash.value();
     return pinned;

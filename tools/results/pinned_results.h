@@ -26,6 +26,10 @@ struct Subject {
     // Calls it with argument_count singles and leaves every single of its
     // slots after the call in slots, the result first.
     std::function<void(const std::vector<float>& arguments, std::vector<float>& slots)> call;
+    // Where set, used in place of call: every input at once, slots[i] for
+    // arguments[i], for makers that compute whole arrays.
+    std::function<void(const std::vector<std::vector<float>>& arguments, std::vector<std::vector<float>>& slots)>
+        call_all;
 };
 
 // One call in full.
