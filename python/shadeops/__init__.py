@@ -7,6 +7,12 @@ out=. The values come from libshadeops' batch functions, so they equal what
 the renderer plug-ins compute, on every machine.
 """
 
+try:
+    from . import _shadeops
+except ImportError as _error:
+    from ._load_failure import explain
+    raise ImportError(explain(_error)) from _error
+
 from ._shadeops import (
     __version__,
     noise1,

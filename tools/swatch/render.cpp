@@ -220,10 +220,13 @@ void resolve(const Binding& binding, RenderSettings& settings) {
     const bool raw = settings.raw_values && look == Look::Value;
     const bool fits = look == Look::Normals ? derivatives && (width == 2 || width == 3)
                                             : slots >= 1 && (raw || slots == 1) && (look != Look::Ids || width == 1);
+    if (!fits && (look == Look::Value || look == Look::Graph)) {
+        throw host::Error("bad output slot: a PNG shows one slot, or the two or three derivatives of a row through "
+                          "--look normals, and a .exr holds any set of slots; " + binding.call_text() + " writes " +
+                          binding.describe_outputs());
+    }
     if (!fits) {
-        const char* takes = look == Look::Normals ? "two or three derivative singles"
-                            : look == Look::Ids   ? "one float slot"
-                                                  : "one slot";
+        const char* takes = look == Look::Normals ? "two or three derivative singles" : "one float slot";
         throw host::Error("bad output slot: the look " + std::string(look_name(look)) + " takes " + takes + "; " +
                           binding.call_text() + " writes " + binding.describe_outputs());
     }
