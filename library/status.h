@@ -22,13 +22,16 @@ template <class... N>
 bool grid_count(std::size_t& count, N... lengths) {
     count = 1;
     bool fits = true;
+    bool empty = false;
     for (std::size_t length : {std::size_t(lengths)...}) {
         if (length != 0 && count > SIZE_MAX / length) fits = false;
         count *= length;
+        empty = empty || length == 0;
     }
-    // A zero axis makes the grid empty however large the others are.
-    if (count == 0) return true;
-    return fits;
+    // A zero axis makes the grid empty however large the others are; a
+    // product that overflowed may wrap to 0 without being empty.
+    if (empty) count = 0;
+    return fits || empty;
 }
 
 // Runs batch_call when every check passes: pointers first (only when there

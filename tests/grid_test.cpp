@@ -1,0 +1,377 @@
+// The grid forms: every sample bit for bit the position-array form at the
+// same position, on every path; tiles that reproduce the whole grid; empty
+// axes; statuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "shadeops/shadeops.h"
+#include "shadeops_library/batch.h"
+#include "support/samples.h"
+
+namespace {
+
+using Words = std::vector<std::uint64_t>;
+
+std::uint64_t word(float v) { return std::isnan(v) ? 0x7fc00000u : __builtin_bit_cast(std::uint32_t, v); }
+std::uint64_t word(double v) {
+    return std::isnan(v) ? 0x7ff8000000000000u : __builtin_bit_cast(std::uint64_t, v);
+}
+std::uint64_t word(std::uint32_t v) { return v; }
+
+// Per-axis coordinates as a texture bake has them (runs at fine steps across
+// cells, up and down, negative and positive), beside integers, values a step
+// from a cell boundary, random coordinates of every kind and the special
+// values. The cellular axes are the same as doubles, with magnitudes beyond
+// the cubes' 32-bit range added.
+struct Axes {
+    std::vector<float> f[4];
+    std::vector<double> d[3];
+};
+
+Axes make_axes() {
+    const std::size_t lengths[4] = {83, 29, 9, 4};
+    const std::vector<float> specials = testing_support::special_values();
+    testing_support::Samples samples(23);
+    Axes a;
+    for (int k = 0; k < 4; ++k) {
+        std::vector<float>& v = a.f[k];
+        const float step = k == 0 ? 0.0625f : 0.375f;
+        for (float c = -2.3f; c < 2.0f && v.size() < lengths[k] / 2; c += step) v.push_back(c);
+        for (float c : {3.0f, -1.0f, std::nextafter(5.0f, 0.0f), std::nextafter(-5.0f, 0.0f), 255.5f, -0.0f})
+            if (v.size() < lengths[k]) v.push_back(c);
+        std::size_t s = static_cast<std::size_t>(k) * 3;
+        while (v.size() < lengths[k]) {
+            v.push_back(v.size() % 4 == 0 ? specials[s++ % specials.size()] : samples.coordinate());
+        }
+    }
+    const double wide[] = {1e10, -6e9, 5.3e9, -5.4e9, 1e300};
+    for (int k = 0; k < 3; ++k) {
+        for (float c : a.f[k]) a.d[k].push_back(c);
+        for (std::size_t i = static_cast<std::size_t>(k) + 2; i < a.d[k].size(); i += 9) a.d[k][i] = wide[i % 5];
+    }
+    return a;
+}
+
+// A tile: the first index and the length on every axis.
+struct Tile {
+    std::size_t first[4] = {};
+    std::size_t count[4] = {1, 1, 1, 1};
+    std::size_t size() const { return count[0] * count[1] * count[2] * count[3]; }
+};
+
+Tile whole(const Axes& a, int dims) {
+    Tile t;
+    for (int k = 0; k < dims; ++k) t.count[k] = a.f[k].size();
+    return t;
+}
+
+// The tile's dense positions, x fastest.
+template <class T, std::size_t K>
+std::vector<std::vector<T>> expand(const std::vector<T> (&axes)[K], const Tile& t, int dims) {
+    std::vector<std::vector<T>> p(dims);
+    for (std::size_t l = 0; l < t.count[3]; ++l)
+        for (std::size_t k = 0; k < t.count[2]; ++k)
+            for (std::size_t j = 0; j < t.count[1]; ++j)
+                for (std::size_t i = 0; i < t.count[0]; ++i) {
+                    const std::size_t at[4] = {i, j, k, l};
+                    for (int d = 0; d < dims; ++d) p[d].push_back(axes[d][t.first[d] + at[d]]);
+                }
+    return p;
+}
+
+template <class T>
+void append(Words& w, const std::vector<T>& v) {
+    for (T x : v) w.push_back(word(x));
+}
+
+// One grid form: its call over a tile, and the position-array form over the
+// tile's dense positions; each gives its outputs one after another.
+struct Case {
+    const char* name;
+    int dims;
+    std::function<Words(const Axes&, const Tile&)> grid;
+    std::function<Words(const Axes&, const Tile&)> points;
+};
+
+const float* axis(const Axes& a, const Tile& t, int k) { return a.f[k].data() + t.first[k]; }
+const double* daxis(const Axes& a, const Tile& t, int k) { return a.d[k].data() + t.first[k]; }
+
+// The float noises of one output: the grid call and the array call given
+// the axes' or positions' pointers and the output.
+using FloatGrid = std::function<int(const float* const*, const std::size_t*, float*)>;
+using FloatPoints = std::function<int(const float* const*, float*, std::size_t)>;
+
+Case float_case(const char* name, int dims, FloatGrid g, FloatPoints p) {
+    Case c{name, dims, nullptr, nullptr};
+    c.grid = [=](const Axes& a, const Tile& t) {
+        std::vector<float> out(t.size());
+        const float* ax[4] = {axis(a, t, 0), axis(a, t, 1), axis(a, t, 2), axis(a, t, 3)};
+        EXPECT_EQ(g(ax, t.count, out.data()), 0);
+        Words w;
+        append(w, out);
+        return w;
+    };
+    c.points = [=](const Axes& a, const Tile& t) {
+        const auto pos = expand(a.f, t, dims);
+        std::vector<float> out(t.size());
+        const float* ps[4] = {};
+        for (int d = 0; d < dims; ++d) ps[d] = pos[d].data();
+        EXPECT_EQ(p(ps, out.data(), t.size()), 0);
+        Words w;
+        append(w, out);
+        return w;
+    };
+    return c;
+}
+
+using A = const float* const*;
+using N = const std::size_t*;
+
+std::vector<Case> cases() {
+    std::vector<Case> c;
+    c.push_back(float_case(
+        "noise2", 2, [](A a, N n, float* o) { return shadeops_noise2_grid(a[0], n[0], a[1], n[1], o); },
+        [](A p, float* o, std::size_t n) { return shadeops_noise2(p[0], p[1], o, n); }));
+    c.push_back(float_case(
+        "noise3", 3, [](A a, N n, float* o) { return shadeops_noise3_grid(a[0], n[0], a[1], n[1], a[2], n[2], o); },
+        [](A p, float* o, std::size_t n) { return shadeops_noise3(p[0], p[1], p[2], o, n); }));
+    c.push_back(float_case(
+        "noise4", 4,
+        [](A a, N n, float* o) { return shadeops_noise4_grid(a[0], n[0], a[1], n[1], a[2], n[2], a[3], n[3], o); },
+        [](A p, float* o, std::size_t n) { return shadeops_noise4(p[0], p[1], p[2], p[3], o, n); }));
+    // Periods small, odd, the plain noise's and above it.
+    c.push_back(float_case(
+        "pnoise2", 2, [](A a, N n, float* o) { return shadeops_pnoise2_grid(a[0], n[0], a[1], n[1], 1, 300, o); },
+        [](A p, float* o, std::size_t n) { return shadeops_pnoise2(p[0], p[1], 1, 300, o, n); }));
+    c.push_back(float_case(
+        "pnoise3", 3,
+        [](A a, N n, float* o) { return shadeops_pnoise3_grid(a[0], n[0], a[1], n[1], a[2], n[2], 3, 256, 5, o); },
+        [](A p, float* o, std::size_t n) { return shadeops_pnoise3(p[0], p[1], p[2], 3, 256, 5, o, n); }));
+    c.push_back(float_case(
+        "pnoise4", 4,
+        [](A a, N n, float* o) {
+            return shadeops_pnoise4_grid(a[0], n[0], a[1], n[1], a[2], n[2], a[3], n[3], 7, 256, 512, 2, o);
+        },
+        [](A p, float* o, std::size_t n) { return shadeops_pnoise4(p[0], p[1], p[2], p[3], 7, 256, 512, 2, o, n); }));
+    c.push_back(float_case(
+        "snoise2", 2, [](A a, N n, float* o) { return shadeops_snoise2_grid(a[0], n[0], a[1], n[1], o); },
+        [](A p, float* o, std::size_t n) { return shadeops_snoise2(p[0], p[1], o, n); }));
+    c.push_back(float_case(
+        "snoise3", 3, [](A a, N n, float* o) { return shadeops_snoise3_grid(a[0], n[0], a[1], n[1], a[2], n[2], o); },
+        [](A p, float* o, std::size_t n) { return shadeops_snoise3(p[0], p[1], p[2], o, n); }));
+    c.push_back(float_case(
+        "snoise4", 4,
+        [](A a, N n, float* o) { return shadeops_snoise4_grid(a[0], n[0], a[1], n[1], a[2], n[2], a[3], n[3], o); },
+        [](A p, float* o, std::size_t n) { return shadeops_snoise4(p[0], p[1], p[2], p[3], o, n); }));
+
+    // The rotating noises at an ordinary angle and one whose quick sine is
+    // not used, with and without derivatives.
+    for (float angle : {0.7f, 1e30f}) {
+        for (bool derivatives : {false, true}) {
+            Case r2{derivatives ? "srdnoise2 with derivatives" : "srdnoise2", 2, nullptr, nullptr};
+            r2.grid = [=](const Axes& a, const Tile& t) {
+                std::vector<std::vector<float>> o(3, std::vector<float>(t.size()));
+                EXPECT_EQ(shadeops_srdnoise2_grid(axis(a, t, 0), t.count[0], axis(a, t, 1), t.count[1], angle,
+                                                  o[0].data(), derivatives ? o[1].data() : nullptr,
+                                                  derivatives ? o[2].data() : nullptr),
+                          0);
+                Words w;
+                for (int k = 0; k < (derivatives ? 3 : 1); ++k) append(w, o[k]);
+                return w;
+            };
+            r2.points = [=](const Axes& a, const Tile& t) {
+                const auto p = expand(a.f, t, 2);
+                const std::vector<float> angles(t.size(), angle);
+                std::vector<std::vector<float>> o(3, std::vector<float>(t.size()));
+                EXPECT_EQ(shadeops_srdnoise2(p[0].data(), p[1].data(), angles.data(), o[0].data(),
+                                             derivatives ? o[1].data() : nullptr, derivatives ? o[2].data() : nullptr,
+                                             t.size()),
+                          0);
+                Words w;
+                for (int k = 0; k < (derivatives ? 3 : 1); ++k) append(w, o[k]);
+                return w;
+            };
+            c.push_back(r2);
+
+            Case r3{derivatives ? "srdnoise3 with derivatives" : "srdnoise3", 3, nullptr, nullptr};
+            r3.grid = [=](const Axes& a, const Tile& t) {
+                std::vector<std::vector<float>> o(4, std::vector<float>(t.size()));
+                EXPECT_EQ(shadeops_srdnoise3_grid(axis(a, t, 0), t.count[0], axis(a, t, 1), t.count[1], axis(a, t, 2),
+                                                  t.count[2], angle, o[0].data(), derivatives ? o[1].data() : nullptr,
+                                                  derivatives ? o[2].data() : nullptr,
+                                                  derivatives ? o[3].data() : nullptr),
+                          0);
+                Words w;
+                for (int k = 0; k < (derivatives ? 4 : 1); ++k) append(w, o[k]);
+                return w;
+            };
+            r3.points = [=](const Axes& a, const Tile& t) {
+                const auto p = expand(a.f, t, 3);
+                const std::vector<float> angles(t.size(), angle);
+                std::vector<std::vector<float>> o(4, std::vector<float>(t.size()));
+                EXPECT_EQ(shadeops_srdnoise3(p[0].data(), p[1].data(), p[2].data(), angles.data(), o[0].data(),
+                                             derivatives ? o[1].data() : nullptr, derivatives ? o[2].data() : nullptr,
+                                             derivatives ? o[3].data() : nullptr, t.size()),
+                          0);
+                Words w;
+                for (int k = 0; k < (derivatives ? 4 : 1); ++k) append(w, o[k]);
+                return w;
+            };
+            c.push_back(r3);
+        }
+    }
+
+    // The cellular basis: F1 alone, and F1, F2 and the identifier.
+    for (bool all : {false, true}) {
+        Case w{all ? "worley" : "worley F1 only", 3, nullptr, nullptr};
+        const auto words = [all](const std::vector<double>& f1, const std::vector<double>& f2,
+                                 const std::vector<std::uint32_t>& id) {
+            Words r;
+            append(r, f1);
+            if (all) {
+                append(r, f2);
+                append(r, id);
+            }
+            return r;
+        };
+        w.grid = [=](const Axes& a, const Tile& t) {
+            std::vector<double> f1(t.size()), f2(t.size());
+            std::vector<std::uint32_t> id(t.size());
+            EXPECT_EQ(shadeops_worley_grid(daxis(a, t, 0), t.count[0], daxis(a, t, 1), t.count[1], daxis(a, t, 2),
+                                           t.count[2], f1.data(), all ? f2.data() : nullptr, all ? id.data() : nullptr),
+                      0);
+            return words(f1, f2, id);
+        };
+        w.points = [=](const Axes& a, const Tile& t) {
+            const auto p = expand(a.d, t, 3);
+            std::vector<double> f1(t.size()), f2(t.size());
+            std::vector<std::uint32_t> id(t.size());
+            EXPECT_EQ(shadeops_worley(p[0].data(), p[1].data(), p[2].data(), f1.data(), all ? f2.data() : nullptr,
+                                      all ? id.data() : nullptr, t.size()),
+                      0);
+            return words(f1, f2, id);
+        };
+        c.push_back(w);
+    }
+    return c;
+}
+
+void expect_same(const Words& got, const Words& want, std::size_t samples, const char* what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        ASSERT_EQ(got[k], want[k]) << what << ": output " << k / samples << ", sample " << k % samples;
+    }
+}
+
+TEST(Grid, EqualsThePositionArrayFormOnEveryPath) {
+    const Axes axes = make_axes();
+    for (int p = 0; p < batch::path_count(); ++p) {
+        batch::take_path(p);
+        for (const Case& c : cases()) {
+            const Tile t = whole(axes, c.dims);
+            const std::string what = std::string(c.name) + " on path " + batch::path_name(p);
+            expect_same(c.grid(axes, t), c.points(axes, t), t.size(), what.c_str());
+        }
+    }
+    batch::take_path(0);
+}
+
+// Tiles of several shapes, cut at every multiple of their size along each
+// axis, put together, give the whole grid's bits.
+TEST(Grid, TilesOfAnySizeReproduceTheWholeGrid) {
+    const Axes axes = make_axes();
+    const std::size_t shapes[][4] = {{1, 1, 1, 1}, {5, 3, 2, 3}, {17, 1, 4, 1}, {64, 7, 9, 4}};
+    for (int p = 0; p < batch::path_count(); ++p) {
+        batch::take_path(p);
+        for (const Case& c : cases()) {
+            const Tile all = whole(axes, c.dims);
+            const Words want = c.grid(axes, all);
+            const std::size_t outputs = want.size() / all.size();
+            for (const auto& shape : shapes) {
+                Words got(want.size(), ~std::uint64_t{0});
+                Tile t;
+                for (t.first[3] = 0; t.first[3] < all.count[3]; t.first[3] += shape[3])
+                    for (t.first[2] = 0; t.first[2] < all.count[2]; t.first[2] += shape[2])
+                        for (t.first[1] = 0; t.first[1] < all.count[1]; t.first[1] += shape[1])
+                            for (t.first[0] = 0; t.first[0] < all.count[0]; t.first[0] += shape[0]) {
+                                for (int k = 0; k < 4; ++k)
+                                    t.count[k] = std::min(shape[k], all.count[k] - t.first[k]);
+                                const Words part = c.grid(axes, t);
+                                std::size_t at = 0;
+                                for (std::size_t o = 0; o < outputs; ++o)
+                                    for (std::size_t l = 0; l < t.count[3]; ++l)
+                                        for (std::size_t k = 0; k < t.count[2]; ++k)
+                                            for (std::size_t j = 0; j < t.count[1]; ++j)
+                                                for (std::size_t i = 0; i < t.count[0]; ++i) {
+                                                    const std::size_t g =
+                                                        (((t.first[3] + l) * all.count[2] + t.first[2] + k) *
+                                                             all.count[1] +
+                                                         t.first[1] + j) *
+                                                            all.count[0] +
+                                                        t.first[0] + i;
+                                                    got[o * all.size() + g] = part[at++];
+                                                }
+                            }
+                const std::string what = std::string(c.name) + " on path " + batch::path_name(p) + " in tiles of " +
+                                         std::to_string(shape[0]) + "x" + std::to_string(shape[1]) + "x" +
+                                         std::to_string(shape[2]) + "x" + std::to_string(shape[3]);
+                expect_same(got, want, all.size(), what.c_str());
+            }
+        }
+    }
+    batch::take_path(0);
+}
+
+constexpr std::size_t kHuge = std::numeric_limits<std::size_t>::max();
+
+// One call of each grid form whose arguments make it fail, or not, and what
+// it must return.
+struct Refusal {
+    const char* what;
+    std::function<int(float* out)> call;
+    int status;
+};
+
+TEST(Grid, StatusesAndNothingWrittenWhenRefused) {
+    const float v[3] = {0.3f, 1.7f, -2.2f};
+    const double d[3] = {0.3, 1.7, -2.2};
+    float o2[3], o3[3];
+    double f[3];
+    const Refusal refusals[] = {
+        {"an empty axis with every pointer null", [](float*) { return shadeops_noise3_grid(nullptr, 3, nullptr, 0, nullptr, 3, nullptr); }, 0},
+        {"an empty first axis, 4-D", [](float*) { return shadeops_snoise4_grid(nullptr, 0, nullptr, 2, nullptr, 2, nullptr, 2, nullptr); }, 0},
+        {"an empty cellular grid", [](float*) { return shadeops_worley_grid(nullptr, 4, nullptr, 4, nullptr, 0, nullptr, nullptr, nullptr); }, 0},
+        {"an empty rotating grid", [](float*) { return shadeops_srdnoise2_grid(nullptr, 0, nullptr, 0, 1.0f, nullptr, nullptr, nullptr); }, 0},
+        {"a null axis", [&](float* o) { return shadeops_noise2_grid(v, 3, nullptr, 1, o); }, SHADEOPS_NULL_POINTER},
+        {"a null output", [&](float*) { return shadeops_snoise2_grid(v, 3, v, 1, nullptr); }, SHADEOPS_NULL_POINTER},
+        {"a null f1", [&](float*) { return shadeops_worley_grid(d, 1, d, 1, d, 1, nullptr, f, nullptr); }, SHADEOPS_NULL_POINTER},
+        {"some derivatives, 2-D", [&](float* o) { return shadeops_srdnoise2_grid(v, 3, v, 1, 0.0f, o, o2, nullptr); }, SHADEOPS_NULL_POINTER},
+        {"some derivatives, 3-D", [&](float* o) { return shadeops_srdnoise3_grid(v, 3, v, 1, v, 1, 0.0f, o, nullptr, o2, o3); }, SHADEOPS_NULL_POINTER},
+        {"a count beyond size_t", [&](float* o) { return shadeops_noise3_grid(v, kHuge, v, 2, v, 1, o); }, SHADEOPS_COUNT_OVERFLOW},
+        {"a count beyond size_t, 4-D", [&](float* o) { return shadeops_pnoise4_grid(v, 1 << 20, v, 1 << 20, v, 1 << 20, v, 1 << 20, 1, 1, 1, 1, o); }, SHADEOPS_COUNT_OVERFLOW},
+        {"a count beyond size_t and a null axis", [&](float* o) { return shadeops_noise2_grid(nullptr, kHuge, v, 2, o); }, SHADEOPS_NULL_POINTER},
+        {"a huge axis beside an empty one", [](float*) { return shadeops_noise3_grid(nullptr, kHuge, nullptr, 0, nullptr, kHuge, nullptr); }, 0},
+        {"a period of 0", [&](float* o) { return shadeops_pnoise2_grid(v, 3, v, 1, 0, 4, o); }, SHADEOPS_BAD_PERIOD},
+        {"a negative period on an empty grid", [](float*) { return shadeops_pnoise3_grid(nullptr, 0, nullptr, 0, nullptr, 0, 4, 4, -1, nullptr); }, SHADEOPS_BAD_PERIOD},
+        {"a period of 0 and a null axis", [&](float* o) { return shadeops_pnoise4_grid(v, 3, nullptr, 1, v, 1, v, 1, 1, 1, 0, 1, o); }, SHADEOPS_NULL_POINTER},
+    };
+    for (const Refusal& r : refusals) {
+        float out[3] = {42.0f, 42.0f, 42.0f};
+        o2[0] = o3[0] = 42.0f;
+        f[0] = 42.0;
+        EXPECT_EQ(r.call(out), r.status) << r.what;
+        if (r.status != 0) {
+            EXPECT_TRUE(out[0] == 42.0f && out[2] == 42.0f && o2[0] == 42.0f && o3[0] == 42.0f && f[0] == 42.0)
+                << r.what << ": written to";
+        }
+    }
+}
+
+}  // namespace
