@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     bench::register_cores();
     bench::register_peers();
     bench::register_batch();
+    bench::register_fractal();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::SummaryReporter reporter;

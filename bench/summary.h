@@ -11,7 +11,9 @@
 namespace bench {
 
 // Work that a peer library also does, so that the two can be compared.
-enum class Work { Other, GradientNoise3, CellularDistance3 };
+// Points3: the fractal group's iteration, one call over the same 2^20 3-D
+// points.
+enum class Work { Other, GradientNoise3, CellularDistance3, Points3 };
 
 // Records the work of a registered benchmark, named name; a peer's benchmark
 // becomes a column of the summary. Every benchmark also reports the fastest of
