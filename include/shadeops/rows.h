@@ -12,8 +12,8 @@
  *     channel 1:  x + 19.34  y + 7.66   z + 3.23   w + 2.77
  *     channel 2:  x + 5.47   y + 17.85  z + 11.04  w + 13.19
  *
- * A channel count other than 1 or 3 is -3; a 3 n that does not fit in
- * size_t is -4. The grid forms lay out their samples as shadeops/grid.h
+ * With channels 3, out must not overlap an input. A channel count other
+ * than 1 or 3 is -3; a 3 n that does not fit in size_t is -4. The grid forms lay out their samples as shadeops/grid.h
  * says, each sample's channels together. Statuses as in shadeops.h.
  */
 #ifndef SHADEOPS_ROWS_H
@@ -42,8 +42,9 @@ SHADEOPS_API int shadeops_simplexnoise4(const float* x, const float* y, const fl
 /* The cellular rows' singles: F1, F2 and the nearest point's identifier, each
  * narrowed from the library's double or uint32 to the nearest single, as the
  * entry points store them (an identifier keeps its exact value below 2^24).
- * The position is the singles widened to doubles; the rows of two floats are
- * z = 0. f2 and id may be null. */
+ * The position is the singles widened to doubles, an infinite coordinate
+ * taken as 0 as the entry points' search places it (shadeops_worley gives
+ * NaN there); the rows of two floats are z = 0. f2 and id may be null. */
 SHADEOPS_API int shadeops_cellularnoise(const float* x, const float* y, const float* z, float* f1, float* f2,
                                         float* id, size_t n);
 

@@ -5,8 +5,6 @@
 //
 // usage: shadeops_golden check|write FILE PLUGIN.so...
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,47 +38,6 @@ std::vector<results::Pinned> pin_all(const std::vector<std::string>& plugin_path
     return pinned;
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw host::Error("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int check(const std::string& path, const std::vector<std::string>& plugins) {
-    std::vector<results::Pinned> golden;
-    try {
-        golden = results::parse_golden(read_file(path));
-    } catch (const host::Error& e) {
-        throw host::Error(path + ": " + e.what());
-    }
-    const std::vector<results::Pinned> got = pin_all(plugins);
-    const std::vector<std::string> changed = results::differences(golden, got);
-    const std::vector<std::string> lacking = results::missing(golden, got);
-    for (const std::string& line : changed) std::fprintf(stderr, "%s\n", line.c_str());
-    for (const std::string& name : lacking) std::fprintf(stderr, "%s: pinned but not made\n", name.c_str());
-    if (changed.empty() && lacking.empty()) {
-        std::printf("golden: the %zu subjects of %s give their pinned results\n", got.size(), path.c_str());
-        return 0;
-    }
-    std::fprintf(stderr, "golden: results differ from %s; if the change is intended, regenerate it\n", path.c_str());
-    return 1;
-}
-
-int write(const std::string& path, const std::vector<std::string>& plugins) {
-    const std::string text = results::golden_text(pin_all(plugins), kHeader);
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) throw host::Error("cannot write " + temporary);
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) throw host::Error("cannot replace " + path);
-    std::printf("golden: wrote %s\n", path.c_str());
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +48,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> plugins(argv + 3, argv + argc);
     try {
-        return command == "check" ? check(argv[2], plugins) : write(argv[2], plugins);
+        const std::vector<results::Pinned> got = pin_all(plugins);
+        return command == "check" ? results::check_golden(argv[2], got) : results::write_golden(argv[2], got, kHeader);
     } catch (const host::Error& e) {
         std::fprintf(stderr, "golden: %s\n", e.what());
         return 2;

@@ -28,30 +28,52 @@ bool same_result(float a, float b) {
 
 // Sampled inputs, one in eight with a special value at a random place, then
 // each special value at every place and in every place at once.
-Pinned pin(const Subject& subject, int sample_count) {
-    const int n = subject.argument_count;
+std::vector<std::vector<float>> pinned_inputs(int n, std::uint64_t seed) {
     const std::vector<float> specials = testing_support::special_values();
-    testing_support::Samples samples(subject.seed);
-    Pinned pinned{subject.name, 0, {}};
-    BitHash hash;
-    std::vector<float> slots;
-    const auto call = [&](const std::vector<float>& arguments) {
-        subject.call(arguments, slots);
-        for (const float f : slots) hash.add(f);
-        if (static_cast<int>(pinned.samples.size()) < sample_count) pinned.samples.push_back({arguments, slots});
-    };
+    testing_support::Samples samples(seed);
+    std::vector<std::vector<float>> inputs;
     for (int i = 0; i < kSampledCalls; ++i) {
         std::vector<float> values = samples.coordinates(n);
         if (i % 8 == 0 && n > 0) values[samples.next_bits() % n] = specials[samples.next_bits() % specials.size()];
-        call(values);
+        inputs.push_back(std::move(values));
     }
     for (const float special : specials) {
         for (int position = 0; position < n; ++position) {
             std::vector<float> values = samples.coordinates(n);
             values[position] = special;
-            call(values);
+            inputs.push_back(std::move(values));
         }
-        call(std::vector<float>(n, special));
+        inputs.push_back(std::vector<float>(n, special));
+    }
+    return inputs;
+}
+
+Pinned pin_results(const std::string& name, const std::vector<std::vector<float>>& inputs,
+                   const std::vector<float>& results, std::size_t per_call, int sample_count) {
+    Pinned pinned{name, 0, {}};
+    BitHash hash;
+    for (const float f : results) hash.add(f);
+    for (std::size_t c = 0; c < inputs.size() && static_cast<int>(c) < sample_count; ++c) {
+        const auto first = results.begin() + static_cast<std::ptrdiff_t>(c * per_call);
+        pinned.samples.push_back({inputs[c], std::vector<float>(first, first + static_cast<std::ptrdiff_t>(per_call))});
+    }
+    pinned.hash = hash.value();
+    return pinned;
+}
+
+Pinned pin(const Subject& subject, int sample_count) {
+    const std::vector<std::vector<float>> inputs = pinned_inputs(subject.argument_count, subject.seed);
+    std::vector<std::vector<float>> slots(inputs.size());
+    if (subject.call_all) {
+        subject.call_all(inputs, slots);
+    } else {
+        for (size_t i = 0; i < inputs.size(); ++i) subject.call(inputs[i], slots[i]);
+    }
+    Pinned pinned{subject.name, 0, {}};
+    BitHash hash;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        for (const float f : slots[i]) hash.add(f);
+        if (static_cast<int>(pinned.samples.size()) < sample_count) pinned.samples.push_back({inputs[i], slots[i]});
     }
     pinned.hash = hash.value();
     return pinned;

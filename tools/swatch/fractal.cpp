@@ -14,26 +14,21 @@ constexpr std::string_view kKindNames[] = {"fbm", "turbulence", "ridged", "warp"
 
 std::string_view name_of(FractalKind kind) { return kKindNames[static_cast<int>(kind)]; }
 
-// The rows a sum is taken over, the header's name for each, and the kinds
-// that each takes: fbm, turbulence, ridged, warp, edges.
+// The rows a sum is taken over, the header's name for each, the noise each
+// is, and the kinds that each takes: fbm, turbulence, ridged, warp, edges.
 struct Form {
     std::string_view call;
     std::string_view prefix;
-    Fractal::Source source;
-    float mean;
+    fractal::Noise noise;
     bool takes[5];
 };
 
 const Form kForms[] = {
-    {"float improvednoise(point)", "improvednoise", Fractal::Source::Remapped, IMPROVEDNOISE_ABS_MEAN,
-     {true, true, true, true, false}},
-    {"float simplexnoise(point)", "simplexnoise", Fractal::Source::Remapped, SIMPLEXNOISE_ABS_MEAN,
-     {true, true, true, true, false}},
-    {"float srdnoise(point, float)", "srdnoise", Fractal::Source::Signed, SRDNOISE_ABS_MEAN,
-     {true, true, true, false, false}},
-    {"float cellularnoise(point)", "cellularnoise", Fractal::Source::Nearest, CELLULARNOISE_F1_MEAN,
-     {true, false, false, false, false}},
-    {"void cellularnoise(point, float, float)", "cellularnoise_edges", Fractal::Source::Gap, CELLULARNOISE_EDGES_MEAN,
+    {"float improvednoise(point)", "improvednoise", fractal::Noise::Improvednoise, {true, true, true, true, false}},
+    {"float simplexnoise(point)", "simplexnoise", fractal::Noise::Simplexnoise, {true, true, true, true, false}},
+    {"float srdnoise(point, float)", "srdnoise", fractal::Noise::Srdnoise, {true, true, true, false, false}},
+    {"float cellularnoise(point)", "cellularnoise", fractal::Noise::Cellularnoise, {true, false, false, false, false}},
+    {"void cellularnoise(point, float, float)", "cellularnoise_edges", fractal::Noise::Cellularnoise,
      {false, false, false, false, true}},
 };
 
@@ -56,8 +51,6 @@ std::string rows_taking(FractalKind kind) {
     }
     return list;
 }
-
-float clamp01(float x) { return std::min(std::max(x, 0.0f), 1.0f); }
 
 // The shortest text that reads back as the value.
 std::string number(float value) {
@@ -117,12 +110,12 @@ Fractal::Fractal(const Binding& binding, const FractalOptions& options) : bindin
     if (!form || !form->takes[static_cast<int>(kind)]) {
         throw host::Error("--fractal " + std::string(name_of(kind)) + " takes " + rows_taking(kind) + ", not " + call);
     }
-    source_ = form->source;
-    mean_ = form->mean;
-    term_ = kind == FractalKind::Turbulence ? Term::Magnitude
-            : kind == FractalKind::Ridged   ? Term::Ridged
-            : source_ == Source::Nearest || source_ == Source::Gap ? Term::Positive
-                                                                   : Term::Signed;
+    fractal::form_of(kind, form->noise, sum_.form);
+    sum_.octaves = options.octaves;
+    sum_.lacunarity = options.lacunarity;
+    sum_.gain = options.gain;
+    sum_.offset = options.offset;
+    sum_.filtered = options.width.has_value();
     if (kind == FractalKind::Warp) {
         host::Prototype drift = host::parse_prototype(call);
         drift.result = host::Type::Vector;
@@ -145,7 +138,7 @@ std::string Fractal::describe() const {
     if (*options_.kind == FractalKind::Warp) text += "amount " + number(options_.amount) + ", ";
     text += "octaves " + number(options_.octaves) + ", lacunarity " + number(options_.lacunarity) + ", gain " +
             number(options_.gain);
-    if (term_ == Term::Ridged) text += ", offset " + number(options_.offset);
+    if (sum_.form.shape == fractal::Shape::Ridged) text += ", offset " + number(options_.offset);
     if (options_.width) text += ", width " + number(*options_.width);
     return text + ")";
 }
@@ -154,92 +147,47 @@ Fractal::Sampler::Sampler(const Fractal& fractal) : fractal_(fractal), frame_(fr
     if (fractal.drift_row_) drift_.emplace(*fractal.drift_row_->prototype);
 }
 
+namespace {
+
+// The octaves' noise of one element through the row's entry point, in the
+// frame of its call: the result, or F1 and F2 where the row writes them.
+struct EntryPointNoise {
+    const host::Row& row;
+    host::Frame& frame;
+    bool gap;
+    float q[3];
+
+    void noise(int, const float* turn, float* a, float* b) {
+        std::copy(q, q + 3, frame.slot(1));
+        if (frame.slot_count() == 3) frame.slot(2)[0] = turn[0];
+        row.entry(nullptr, frame.slot_count(), frame.argv());
+        a[0] = gap ? frame.slot(2)[0] : frame.slot(0)[0];
+        b[0] = gap ? frame.slot(3)[0] : 0.0f;
+    }
+    void scale(float lacunarity) {
+        for (float& c : q) c = c * lacunarity;
+    }
+};
+
+}  // namespace
+
 float Fractal::Sampler::at(const host::Frame& inputs) {
     const float* p = inputs.slot(1);
-    const float angle = fractal_.source_ == Source::Signed ? inputs.slot(2)[0] : 0.0f;
-    if (!drift_) return sum(p, angle);
-    // warp: fbm at p + amount * d, d the three channels made signed.
-    host::Frame& frame = *drift_;
-    std::copy(p, p + 3, frame.slot(1));
-    fractal_.drift_row_->entry(nullptr, frame.slot_count(), frame.argv());
-    const float* d = frame.slot(0);
-    const float amount = fractal_.options_.amount;
-    const float there[3] = {p[0] + amount * (2.0f * d[0] - 1.0f), p[1] + amount * (2.0f * d[1] - 1.0f),
-                            p[2] + amount * (2.0f * d[2] - 1.0f)};
-    return sum(there, angle);
-}
-
-float Fractal::Sampler::noise(const float* q, float angle) {
-    std::copy(q, q + 3, frame_.slot(1));
-    if (fractal_.source_ == Source::Signed) frame_.slot(2)[0] = angle;
-    fractal_.binding_.row().entry(nullptr, frame_.slot_count(), frame_.argv());
-    switch (fractal_.source_) {
-    case Source::Remapped:
-        return 2.0f * frame_.slot(0)[0] - 1.0f;
-    case Source::Signed:
-    case Source::Nearest:
-        return frame_.slot(0)[0];
-    case Source::Gap:
-        return frame_.slot(3)[0] - frame_.slot(2)[0];
+    const fractal::Sum& sum = fractal_.sum_;
+    const bool srdnoise = sum.form.family == fractal::Family::Srdnoise;
+    const float angle = srdnoise ? inputs.slot(2)[0] : 0.0f;
+    EntryPointNoise noise{fractal_.binding_.row(), frame_, sum.form.family == fractal::Family::CellularGap,
+                          {p[0], p[1], p[2]}};
+    if (drift_) {
+        host::Frame& frame = *drift_;
+        std::copy(p, p + 3, frame.slot(1));
+        fractal_.drift_row_->entry(nullptr, frame.slot_count(), frame.argv());
+        fractal::displace(fractal_.options_.amount, frame.slot(0), &noise.q[0], &noise.q[1], &noise.q[2], 1);
     }
-    return 0;
-}
-
-// Every operation in single precision, in the header's order, left to right.
-float Fractal::Sampler::sum(const float* p, float angle) {
-    const FractalOptions& o = fractal_.options_;
-    const Term kind = fractal_.term_;
-    const float mean = fractal_.mean_;
-    const bool filtered = o.width.has_value();
-    if (!(o.octaves > 0)) return 0;
-    const float octaves = std::min(o.octaves, 32.0f);
-    float total = 0, amp = 1, weight = 1, turn = angle, fw = filtered ? *o.width : 0.0f, octave = 0;
-    float q[3] = {p[0], p[1], p[2]};
-    while (octave < octaves) {
-        const float fraction = std::min(octaves - octave, 1.0f);
-        // How much of the octave the filter width leaves: all of it up to a
-        // quarter of its wavelength, none from a half.
-        const float cover = filtered && !std::isnan(fw) ? clamp01(2.0f - 4.0f * fw) : 1.0f;
-        float term = 0;
-        if (cover > 0) {
-            const float n = noise(q, turn);
-            float gap = 0;
-            if (kind == Term::Magnitude) {
-                term = fraction * amp * std::fabs(n);
-            } else if (kind == Term::Ridged) {
-                gap = o.offset - std::fabs(n);
-                gap = gap * gap;
-                term = fraction * amp * weight * gap;
-            } else {
-                term = fraction * amp * n;
-            }
-            if (cover < 1) {
-                if (kind == Term::Signed) {
-                    term = term * cover;
-                } else if (kind == Term::Ridged) {
-                    float hold = o.offset - mean;
-                    hold = hold * hold;
-                    term = term * cover + fraction * amp * weight * hold * (1.0f - cover);
-                } else {
-                    term = term * cover + fraction * amp * mean * (1.0f - cover);
-                }
-            }
-            if (kind == Term::Ridged) weight = clamp01(gap);
-        } else if (kind == Term::Ridged) {
-            float hold = o.offset - mean;
-            hold = hold * hold;
-            term = fraction * amp * weight * hold;
-        } else if (kind != Term::Signed) {
-            term = fraction * amp * mean;
-        }
-        total = total + term;
-        for (float& c : q) c = c * o.lacunarity;
-        turn = turn * o.lacunarity;
-        amp = amp * o.gain;
-        fw = fw * o.lacunarity;
-        octave = octave + 1;
-    }
-    return total;
+    const float width = fractal_.options_.width.value_or(0.0f);
+    float result = 0;
+    fractal::sum(sum, noise, 1, srdnoise ? &angle : nullptr, &width, &result);
+    return result;
 }
 
 }  // namespace swatch

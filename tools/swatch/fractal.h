@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "binding.h"
+#include "fractal/fractal_sum.h"
 #include "host/frame.h"
 #include "options.h"
 
 namespace swatch {
 
-enum class FractalKind { Fbm, Turbulence, Ridged, Warp, Edges };
+using FractalKind = fractal::Kind;
 
 // The options, for the help of call and render (a literal, so that it joins
 // theirs).
@@ -77,26 +78,15 @@ public:
         float at(const host::Frame& inputs);
 
     private:
-        float noise(const float* q, float angle);
-        float sum(const float* p, float angle);
-
         const Fractal& fractal_;
         host::Frame frame_;
         std::optional<host::Frame> drift_;
     };
 
-    // Where an octave's noise comes from: 2 v - 1 of a remapped float, the
-    // signed float itself, F1, or F2 - F1 written through arguments.
-    enum class Source { Remapped, Signed, Nearest, Gap };
-    // How an octave's noise becomes its term, and the value it fades to.
-    enum class Term { Signed, Magnitude, Ridged, Positive };
-
 private:
     const Binding& binding_;
     const host::Row* drift_row_ = nullptr;  // the three-channel row of warp
-    Source source_ = Source::Remapped;
-    Term term_ = Term::Signed;
-    float mean_ = 0;
+    fractal::Sum sum_{};
     FractalOptions options_;
     std::string function_;
 };

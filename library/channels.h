@@ -1,0 +1,43 @@
+// The rows' channels: the remap and channel offsets of the adaptor family
+// (shadeop/adaptors.h), applied to whole blocks of the batch noise's values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "shadeop/adaptors.h"
+#include "shadeops/shadeops.h"
+
+namespace channels {
+
+// Samples per block: the buffers of a block live on the stack.
+inline constexpr std::size_t kBlock = 512;
+
+// A channel count of 1 or 3, and count samples whose singles fit in size_t.
+inline int check(int channels, std::size_t count) {
+    if (channels != 1 && channels != 3) return SHADEOPS_UNKNOWN_FORM;
+    if (channels == 3 && count > SIZE_MAX / 3) return SHADEOPS_COUNT_OVERFLOW;
+    return SHADEOPS_OK;
+}
+
+// Coordinate c on axis a as channel k reads it.
+inline float shifted(float c, int k, int a) {
+    return k == 0 ? c : static_cast<float>(c + shadeop::kChannelOffset[k - 1][a]);
+}
+
+inline void shift(const float* c, std::size_t n, int k, int a, float* to) {
+    for (std::size_t i = 0; i < n; ++i) to[i] = shifted(c[i], k, a);
+}
+
+inline void remap(float* v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) v[i] = shadeop::remap(v[i]);
+}
+
+// Three channels' noise values, remapped and interleaved.
+inline void interleave(const float (&value)[3][kBlock], std::size_t n, float* out) {
+    for (std::size_t i = 0; i < n; ++i) {
+        for (int k = 0; k < 3; ++k) out[3 * i + k] = shadeop::remap(value[k][i]);
+    }
+}
+
+}  // namespace channels
