@@ -11,6 +11,12 @@ shadeops.dask (where Dask is installed) has the same functions over dask
 arrays, and shadeops.dask.grid bakes a whole grid chunk by chunk.
 """
 
+try:
+    from . import _shadeops
+except ImportError as _error:
+    from ._load_failure import explain
+    raise ImportError(explain(_error)) from _error
+
 from ._shadeops import (
     __version__,
     cellularnoise,
