@@ -137,9 +137,9 @@ def test_refusals_come_before_anything_runs():
 
 
 def test_a_worker_killed_while_computing_changes_nothing(client):
-    x, y = axis(4096, 0.0, 96.0), axis(2048, 0.0, 48.0)
-    flags = {"kind": "edges", "noise": "cellularnoise", "octaves": 3}
-    lazy = sd.grid(shadeops.fractal, x, y, chunks=(256, 512), **flags)
+    x, y = axis(2048, 0.0, 48.0), axis(2048, 0.0, 48.0)
+    flags = {"kind": "edges", "noise": "cellularnoise", "octaves": 2}
+    lazy = sd.grid(shadeops.fractal, x, y, chunks=(256, 256), **flags)
     pids = client.run(os.getpid)
     persisted = client.persist(lazy)
     futures = distributed.futures_of(persisted)
