@@ -3,8 +3,12 @@
 Every function takes array-likes or scalars that broadcast together as numpy
 does and returns arrays of the broadcast shape (a numpy scalar when every
 argument is a scalar), or writes into the caller's own arrays given as
-out=. The values come from libshadeops' batch functions, so they equal what
-the renderer plug-ins compute, on every machine.
+out=. Coordinates that form an open grid (numpy.ogrid) take the library's
+grid form. The values come from libshadeops, so they equal what the
+renderer plug-ins compute, on every machine.
+
+shadeops.dask (where Dask is installed) has the same functions over dask
+arrays, and shadeops.dask.grid bakes a whole grid chunk by chunk.
 """
 
 try:
@@ -15,6 +19,9 @@ except ImportError as _error:
 
 from ._shadeops import (
     __version__,
+    cellularnoise,
+    fractal,
+    improvednoise,
     noise1,
     noise2,
     noise3,
@@ -24,6 +31,7 @@ from ._shadeops import (
     pnoise3,
     pnoise4,
     results_version,
+    simplexnoise,
     snoise1,
     snoise2,
     snoise3,
@@ -39,5 +47,7 @@ __all__ = [
     "snoise1", "snoise2", "snoise3", "snoise4",
     "srdnoise2", "srdnoise3",
     "worley",
+    "improvednoise", "simplexnoise", "cellularnoise",
+    "fractal",
     "results_version",
 ]

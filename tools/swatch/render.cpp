@@ -67,7 +67,7 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
     std::vector<const float*> read_back;
     for (const auto& [slot, component] : plan.singles) read_back.push_back(&frame.slot(slot)[component]);
 
-    if (settings.engine == Engine::Library) {
+    if (settings.engine == Engine::Library && !fractal) {
         const LibraryRows rows{plan.fixed,
                                plan.x,
                                plan.y,
@@ -203,7 +203,9 @@ void resolve(const Binding& binding, RenderSettings& settings) {
     const Look look = settings.look;
     if (settings.fractal.kind) resolve_fractal(binding, settings);
     if (settings.engine == Engine::Library) {
-        if (settings.fractal.kind) throw host::Error("--fractal sums calls of the row; --engine library renders the row");
+        if (settings.fractal.kind && !settings.fractal.period) {
+            throw host::Error("--fractal sums calls of the row; --engine library renders the row");
+        }
         LibraryEngine{binding};  // refuses a row it cannot render
     }
     if (settings.outputs.empty()) settings.outputs = default_outputs(binding, look);

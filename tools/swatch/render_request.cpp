@@ -40,7 +40,7 @@ const char kRenderHelp[] =
     "  --threads N          threads that render rows (every core)\n"
     "  --engine E           plugins, a call of the row per pixel, as a renderer\n"
     "                       makes it (the default), or library, libshadeops's\n"
-    "                       batch function per row of pixels, the same bits\n"
+    "                       grid form per row of pixels, the same bits\n"
     SWATCH_FRACTAL_HELP
     "                       or pixel, the pixel step\n"
     "\n"
