@@ -13,5 +13,7 @@ void register_peers();
 // The library's batch functions, on the machine's vector path and on the
 // scalar path.
 void register_batch();
+// The grid forms beside the position-array forms over the same samples.
+void register_grids();
 
 }  // namespace bench

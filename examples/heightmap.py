@@ -14,16 +14,19 @@ try:
     import numpy as np
 except ImportError:
     sys.exit("heightmap.py: this Python has no numpy; run it with one that has (Debian: /usr/bin/python3)")
+# Run from a source checkout, the module of the release build serves too.
+release_build = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "build", "release", "python")
+if os.path.isdir(release_build):
+    sys.path.append(release_build)
 try:
     import shadeops
-except ImportError:
-    # Run from a source checkout: the module of the release build.
-    here = os.path.dirname(os.path.abspath(__file__))
-    sys.path.insert(0, os.path.join(here, os.pardir, "build", "release", "python"))
-    try:
-        import shadeops
-    except ImportError:
-        sys.exit("heightmap.py: no module shadeops; build it, then put build/release/python on PYTHONPATH")
+except ModuleNotFoundError as error:
+    if error.name != "shadeops":
+        raise
+    sys.exit(f"heightmap.py: {sys.executable} finds no module shadeops; install it (pip install . in the source "
+             "tree, or cmake --install) or put the folder that holds it on PYTHONPATH")
+except ImportError as error:
+    sys.exit(f"heightmap.py: {error}")
 
 SIZE = 512
 OCTAVES = 7
