@@ -147,7 +147,7 @@
       else canvas.removeAttribute("data-pending");
     } else if (message.kind === "probe") {
       probing = false;
-      showReadout(message.result);
+      showReadout({ ...message.result, i: message.i, j: message.j });
       if (probeNext) { const next = probeNext; probeNext = null; probe(next.i, next.j); }
     }
   };
@@ -190,7 +190,7 @@
   function showReadout(result) {
     if (result.error) { $("readout").textContent = result.error; return; }
     const values = result.values.map((v) => `${v.name} ${v.value}`).join(", ");
-    $("readout").textContent = `x ${result.x}, y ${result.y}: ${values}`;
+    $("readout").textContent = `pixel ${result.i}, ${result.j} at x ${result.x}, y ${result.y}: ${values}`;
   }
 
   // Controls.

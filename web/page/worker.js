@@ -25,5 +25,5 @@ onmessage = async (event) => {
   }
   result.milliseconds = performance.now() - start;
   const transfer = result.rgba ? [result.rgba.buffer, result.samples.buffer] : [];
-  postMessage({ id: request.id, kind: request.kind, result }, transfer);
+  postMessage({ id: request.id, kind: request.kind, i: request.i, j: request.j, result }, transfer);
 };

@@ -170,8 +170,11 @@ def test_readout_gives_swatch_call_at_the_pixel(browser):
     dy = (j + 0.5) * box[1] / 64 - box[1] / 2
     ActionChains(browser.driver).move_to_element_with_offset(canvas, round(dx), round(dy)).perform()
     readout = browser.wait_for("const t = document.getElementById('readout').textContent;"
-                               "return t.startsWith('x ') && t")
-    coordinates, values = readout.split(": ", 1)
+                               "return t.startsWith('pixel ') && t")
+    where, values = readout.split(": ", 1)
+    pixel, coordinates = where[len("pixel "):].split(" at ")
+    i, j = [int(k) for k in pixel.split(", ")]
+    assert abs(i - 17) <= 1 and abs(j - 40) <= 1, readout
     xs, ys = [part.split(" ")[1] for part in coordinates.split(", ")]
     # Pixel (i, j)'s coordinates: origin + i * scale in double precision,
     # rounded to single, as swatch render samples them.
