@@ -32,6 +32,7 @@ ExternalProject_Add(explorer_wasm
   BUILD_ALWAYS ON
   INSTALL_COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${wasm_dir}/explorer.html" "${explorer_dir}/explorer.html"
   BUILD_BYPRODUCTS "${wasm_dir}/explorer.html" "${wasm_dir}/web/shadeops_wasm_results.js"
+                   "${wasm_dir}/tools/results/shadeops_library_golden.js"
   USES_TERMINAL_CONFIGURE ON
   USES_TERMINAL_BUILD ON)
 message(STATUS "explorer page: on, built by emscripten in ${wasm_dir}")
@@ -40,9 +41,13 @@ install(FILES "${explorer_dir}/explorer.html" DESTINATION "${CMAKE_INSTALL_DATAD
 if(NOT SHADEOPS_BUILD_TESTS)
   return()
 endif()
-# The WebAssembly library's results, under Node.js, against the golden file.
+# The WebAssembly library's results, under Node.js, against the golden files:
+# every row and periodic noise, and the rows' forms and grid forms.
 add_test(NAME WasmGoldenResults
   COMMAND "${SHADEOPS_NODE}" "${wasm_dir}/web/shadeops_wasm_results.js" check "${PROJECT_SOURCE_DIR}/tests/golden/results.txt")
+add_test(NAME WasmLibraryGoldenResults
+  COMMAND "${SHADEOPS_NODE}" "${wasm_dir}/tools/results/shadeops_library_golden.js" check
+          "${PROJECT_SOURCE_DIR}/tests/golden/library.txt" latticeops.so trigridops.so featureops.so swirlops.so)
 
 # The page in a real browser: Debian's Chromium through chromedriver, driven
 # by Selenium from Debian's own python3.

@@ -9,6 +9,9 @@ add_executable(shadeops_wasm_results digest/wasm_results.cpp)
 target_link_libraries(shadeops_wasm_results PRIVATE pinned_results row_forms digest_listing shadeops_static)
 # NODERAWFS: the program reads the golden file from the machine's own files.
 target_link_options(shadeops_wasm_results PRIVATE ${wasm_link_options} -sNODERAWFS=1 -sENVIRONMENT=node)
+# The check of the library's forms and grid forms (tools/results), which
+# opens the linked plug-ins by their file names.
+target_link_options(shadeops_library_golden PRIVATE ${wasm_link_options} -sNODERAWFS=1 -sENVIRONMENT=node)
 
 # The explorer page's module, for a Web Worker (and Node.js, to time it): swatch's rendering and the
 # library, with embind's bindings of the page's two calls.
