@@ -4,6 +4,7 @@
 // arguments or the spans' lengths do not fit together.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -69,6 +70,35 @@ TEST(CppForms, WriteWhatTheCFunctionsWrite) {
              return shadeops_cellularnoise_grid(kX.data(), 3, kY.data(), 2, kZ.data(), 2, o.data(), o.data() + 12,
                                                 o.data() + 24);
          }},
+        {"fractal, srdnoise ridged filtered", 2,
+         [](Floats& o) {
+             shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_RIDGED, SHADEOPS_SRDNOISE);
+             p.octaves = 3.5f;
+             shadeops::fractal(p, kY, kZ, kY, kZ, kY, o);
+         },
+         [](Floats& o) {
+             shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_RIDGED, SHADEOPS_SRDNOISE);
+             p.octaves = 3.5f;
+             return shadeops_fractal(&p, kY.data(), kZ.data(), kY.data(), kZ.data(), kY.data(), o.data(), 2);
+         }},
+        {"fractal_grid, improvednoise fbm", 12,
+         [](Floats& o) {
+             shadeops::fractal_grid(shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_IMPROVEDNOISE), kX, kY, kZ, o);
+         },
+         [](Floats& o) {
+             const shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_IMPROVEDNOISE);
+             return shadeops_fractal_grid(&p, kX.data(), 3, kY.data(), 2, kZ.data(), 2, 0.0f, nullptr, o.data());
+         }},
+        {"fractal_grid, cellular edges filtered", 12,
+         [](Floats& o) {
+             shadeops::fractal_grid(shadeops_fractal_defaults(SHADEOPS_EDGES, SHADEOPS_CELLULARNOISE), kX, kY, kZ,
+                                    0.0f, 0.25f, o);
+         },
+         [](Floats& o) {
+             const shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_EDGES, SHADEOPS_CELLULARNOISE);
+             const float width = 0.25f;
+             return shadeops_fractal_grid(&p, kX.data(), 3, kY.data(), 2, kZ.data(), 2, 0.0f, &width, o.data());
+         }},
     };
     for (const auto& c : cases) {
         Floats got(c.size, -1.0f), want(c.size, -1.0f);
@@ -112,6 +142,24 @@ TEST(CppForms, ThrowTheStatusSentenceAndWriteNothing) {
         {"a period of 0", SHADEOPS_BAD_PERIOD, 6, [](Floats& o) { shadeops::pnoise2_grid(kX, kY, 4, 0, o); }},
         {"a cellular F2 of another length", SHADEOPS_LENGTH_MISMATCH, 5,
          [](Floats& o) { shadeops::cellularnoise(kY, kY, kY, std::span(o).first(2), std::span(o).subspan(2)); }},
+        {"warp of cellularnoise", SHADEOPS_UNKNOWN_FORM, 12,
+         [](Floats& o) {
+             shadeops::fractal_grid(shadeops_fractal_defaults(SHADEOPS_WARP, SHADEOPS_CELLULARNOISE), kX, kY, kZ, o);
+         }},
+        {"an infinite gain", SHADEOPS_BAD_PARAMETER, 2,
+         [](Floats& o) {
+             shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_SIMPLEXNOISE);
+             p.gain = INFINITY;
+             shadeops::fractal(p, kY, kY, kZ, o);
+         }},
+        {"a sum's width of another length", SHADEOPS_LENGTH_MISMATCH, 2,
+         [](Floats& o) {
+             shadeops::fractal(shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_SIMPLEXNOISE), kY, kY, kZ, {}, kX, o);
+         }},
+        {"a fractal grid output of the wrong size", SHADEOPS_LENGTH_MISMATCH, 11,
+         [](Floats& o) {
+             shadeops::fractal_grid(shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_SIMPLEXNOISE), kX, kY, kZ, o);
+         }},
     };
     for (const auto& c : cases) {
         Floats out(c.size, -7.0f);
