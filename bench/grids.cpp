@@ -93,6 +93,27 @@ void register_grids() {
         shadeops_worley(c.dense[0].data(), c.dense[1].data(), c.dense[2].data(), c.out.data(), nullptr, nullptr,
                         c.size());
     });
+    // The rows' own forms: color improvednoise(point) and the cellular
+    // singles, as a grid and at the same samples' positions.
+    static std::vector<float> color(3 * v.size());
+    add("improvednoise3_color_grid", v.size(), [&v, vx, vz] {
+        shadeops_improvednoise3_grid(v.axis[0].data(), vx, v.axis[1].data(), vx, v.axis[2].data(), vz, 3,
+                                     color.data());
+    });
+    add("improvednoise3_color_points", v.size(), [&v] {
+        shadeops_improvednoise3(v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), 3, color.data(), v.size());
+    });
+    add("improvednoise3_points", v.size(), [&v] {
+        shadeops_improvednoise3(v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), 1, v.out.data(), v.size());
+    });
+    add("cellularnoise_f1_grid", v.size(), [&v, vx, vz] {
+        shadeops_cellularnoise_grid(v.axis[0].data(), vx, v.axis[1].data(), vx, v.axis[2].data(), vz, v.out.data(),
+                                    nullptr, nullptr);
+    });
+    add("cellularnoise_f1_points", v.size(), [&v] {
+        shadeops_cellularnoise(v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), v.out.data(), nullptr, nullptr,
+                               v.size());
+    });
 #if SHADEOPS_HAVE_STB_PERLIN
     static std::vector<float> random[3];
     testing_support::Samples samples(22);
