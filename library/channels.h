@@ -38,7 +38,7 @@ inline void remap(float* v, std::size_t n) {
 template <std::size_t N>
 void interleave(const float (&value)[3][N], std::size_t first, std::size_t n, float* out) {
     for (std::size_t i = 0; i < n; ++i) {
-        for (int k = 0; k < 3; ++k) out[3 * i + k] = shadeop::remap(value[k][first + i]);
+        for (std::size_t k = 0; k < 3; ++k) out[3 * i + k] = shadeop::remap(value[k][first + i]);
     }
 }
 

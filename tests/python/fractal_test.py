@@ -58,8 +58,9 @@ def test_no_octaves_give_zero():
 
 
 def test_a_periodic_sum_repeats(clib):
-    # Exact coordinates and a scale of a power of two: the tile repeats bit for bit.
-    step = np.arange(64, dtype=np.float32) / 16
+    # Exact coordinates (pixel centres, as swatch samples a tile) and a scale
+    # of a power of two: the tile repeats bit for bit.
+    step = (np.arange(64, dtype=np.float32) + 0.5) / 16
     x, y = np.meshgrid(step, step)
     x, y = x.ravel(), y.ravel()
     z = np.full(x.size, 0.5, np.float32)
