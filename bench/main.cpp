@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     bench::register_cores();
     bench::register_peers();
     bench::register_batch();
+    bench::register_grids();
+    bench::register_fractal();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // Made before any benchmark runs, so that none times their making and
