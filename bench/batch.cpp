@@ -1,32 +1,29 @@
-// The library's batch functions over arrays of 4096 and of 2^20 elements,
-// on the vector path this machine takes and on the scalar path beside it:
-// the counter per_sample is the time one element takes.
+// The library's batch functions over arrays of 4096 and of 2^20 random
+// points, on the vector path this machine takes and on the scalar path
+// beside it: the counter per_sample, and the summary's figure, is the time
+// one element takes.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "inputs.h"
 #include "registration.h"
 #include "shadeops/shadeops.h"
 #include "shadeops_library/batch.h"
 #include "summary.h"
-#include "support/samples.h"
 
 namespace bench {
 namespace {
 
-// Arrays of one length: four coordinates and an angle, as singles and the
-// first three as doubles, and room for every output.
+// Arrays of one length: the first n random points, their first three
+// coordinates also as doubles, and room for every output.
 struct Arrays {
     explicit Arrays(std::size_t n) : out(n), dx(n), dy(n), dz(n), f1(n), f2(n), id(n) {
-        testing_support::Samples samples(18);
-        for (auto& a : in) {
-            a.resize(n);
-            for (float& v : a) v = samples.uniform(-100.0f, 100.0f);
-        }
-        for (int k = 0; k < 3; ++k) position[k].assign(in[k].begin(), in[k].end());
+        for (int k = 0; k < 5; ++k) in[k] = random_points().axis[k].data();
+        for (int k = 0; k < 3; ++k) position[k].assign(in[k], in[k] + n);
     }
-    std::vector<float> in[5];
+    const float* in[5];
     std::vector<double> position[3];
     std::vector<float> out, dx, dy, dz;
     std::vector<double> f1, f2;
@@ -35,14 +32,13 @@ struct Arrays {
 
 using Call = std::function<void(Arrays&, std::size_t)>;
 
-const Arrays& arrays_of(std::size_t n) {
-    static Arrays small(4096), large(std::size_t{1} << 20);
+Arrays& arrays_of(std::size_t n) {
+    static Arrays small(4096), large(kPointCount);
     return n == small.out.size() ? small : large;
 }
 
-void run(benchmark::State& state, const Call& call, bool scalar) {
-    const std::size_t n = static_cast<std::size_t>(state.range(0));
-    Arrays& a = const_cast<Arrays&>(arrays_of(n));
+void run(benchmark::State& state, const Call& call, std::size_t n, bool scalar) {
+    Arrays& a = arrays_of(n);
     batch::take_path(scalar ? batch::path_count() - 1 : 0);
     for (auto _ : state) {
         call(a, n);
@@ -56,16 +52,17 @@ void run(benchmark::State& state, const Call& call, bool scalar) {
 
 void add(const std::string& name, Call call) {
     for (bool scalar : {false, true}) {
-        const std::string benchmark = (scalar ? "batch_scalar/" : "batch/") + name;
-        auto* b = benchmark::RegisterBenchmark(benchmark.c_str(),
-                                               [call, scalar](benchmark::State& s) { run(s, call, scalar); });
-        b->Arg(4096)->Arg(1 << 20);
-        describe(b, benchmark, Work::Other);
+        for (std::size_t n : {std::size_t{4096}, kPointCount}) {
+            const std::string benchmark = (scalar ? "batch_scalar/" : "batch/") + name + "/" + std::to_string(n);
+            auto* b = benchmark::RegisterBenchmark(
+                benchmark.c_str(), [call, n, scalar](benchmark::State& s) { run(s, call, n, scalar); });
+            describe(b, benchmark, Work::Other, false, n);
+        }
     }
 }
 
 float* o(Arrays& a) { return a.out.data(); }
-const float* c(Arrays& a, int k) { return a.in[k].data(); }
+const float* c(Arrays& a, int k) { return a.in[k]; }
 
 }  // namespace
 

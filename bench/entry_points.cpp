@@ -1,7 +1,6 @@
 // Every entry point of every plug-in, called as a renderer calls it: through
 // its function pointer, with an array of slot pointers into storage of one
 // single per float and three per point, a separate block per shading sample.
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,11 +54,14 @@ private:
     std::vector<void*> pointers_;
 };
 
-void call_entry_point(benchmark::State& state, shadeop_fn entry, const std::shared_ptr<CallSites>& sites) {
-    const int argc = sites->slots();
+// The call sites are made for each run and freed after it: all of them
+// together would take gigabytes.
+void call_entry_point(benchmark::State& state, shadeop_fn entry, const host::Prototype& prototype) {
+    CallSites sites(prototype);
+    const int argc = sites.slots();
     size_t i = 0;
     for (auto _ : state) {
-        entry(nullptr, argc, sites->argv(i));
+        entry(nullptr, argc, sites.argv(i));
         i = next_input(i);
     }
     state.SetItemsProcessed(state.iterations());
@@ -88,8 +90,7 @@ void register_entry_points() {
         for (const host::Row& row : loaded().back().rows()) {
             if (!row.prototype || !row.entry || !seen.insert(row.prototype->name).second) continue;
             const std::string benchmark = name + "/" + row.prototype->name;
-            describe(benchmark::RegisterBenchmark(benchmark.c_str(), call_entry_point, row.entry,
-                                                  std::make_shared<CallSites>(*row.prototype)),
+            describe(benchmark::RegisterBenchmark(benchmark.c_str(), call_entry_point, row.entry, *row.prototype),
                      benchmark, work_of(row.prototype->name));
         }
     }

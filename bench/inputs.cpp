@@ -16,4 +16,17 @@ const float* values() {
     return all.data();
 }
 
+const Points& random_points() {
+    static const Points all = [] {
+        testing_support::Samples samples(18);
+        Points p;
+        for (auto& a : p.axis) {
+            a.resize(kPointCount);
+            for (float& v : a) v = samples.uniform(-100.0f, 100.0f);
+        }
+        return p;
+    }();
+    return all;
+}
+
 }  // namespace bench

@@ -1,6 +1,7 @@
 // Libraries users would pick instead, on the same inputs, used only through
 // their public headers. A peer that was not found when the build was set up
 // registers no benchmark; the summary names it and the package to install.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,25 @@ void call_peer(benchmark::State& state, Noise noise) {
     state.SetItemsProcessed(state.iterations());
 }
 
+#if SHADEOPS_HAVE_STB_PERLIN
+// The yardstick every speed is given against: one octave, no wrapping, called
+// once per point from a loop over the 2^20 random points, the peer's code
+// compiled at -O2 in a file of its own (stb_perlin.c). The figure is per
+// point.
+void stb_yardstick(benchmark::State& state) {
+    const Points& p = random_points();
+    std::vector<float> out(kPointCount);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kPointCount; ++i) {
+            out[i] = stb_perlin_noise3(p.axis[0][i], p.axis[1][i], p.axis[2][i], 0, 0, 0);
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(out.data());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPointCount));
+}
+#endif
+
 template <class Noise>
 void add(const std::string& name, Work work, Noise noise) {
     const std::string benchmark = "peer/" + name;
@@ -42,9 +62,8 @@ void add(const std::string& name, Work work, Noise noise) {
 
 void register_peers() {
 #if SHADEOPS_HAVE_STB_PERLIN
-    // One octave, no wrapping.
-    add("stb_perlin_noise3", Work::GradientNoise3,
-        [](float x, float y, float z) { return stb_perlin_noise3(x, y, z, 0, 0, 0); });
+    describe(benchmark::RegisterBenchmark(kYardstick, stb_yardstick), kYardstick, Work::GradientNoise3, true,
+             kPointCount);
 #else
     missing_peer("stb_perlin", "libstb-dev");
 #endif

@@ -13,6 +13,8 @@ void register_peers();
 // The library's batch functions, on the machine's vector path and on the
 // scalar path.
 void register_batch();
+// The grid forms beside the position-array forms over the same samples.
+void register_grids();
 // The library's fractal sums over 2^20 points, beside their bare noises and
 // stb_perlin's noise and fbm over the same points.
 void register_fractal();

@@ -11,6 +11,7 @@ namespace {
 struct Description {
     Work work = Work::Other;
     bool peer = false;
+    std::size_t items = 1;
 };
 
 std::map<std::string, Description>& descriptions() {
@@ -63,9 +64,9 @@ std::string single_value_twin(const std::string& name) {
     return {};
 }
 
-std::string ratio(double a, double b) {
+std::string ratio(double a, double b, int digits = 2) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", a / b);
+    std::snprintf(text, sizeof text, "%.*f", digits, a / b);
     return text;
 }
 
@@ -81,9 +82,10 @@ void missing_peer(const std::string& peer, const std::string& package) {
                               "install " + package + " (apt-get install " + package + ") and configure again");
 }
 
-void describe(benchmark::internal::Benchmark* registered, const std::string& name, Work work, bool peer) {
+void describe(benchmark::internal::Benchmark* registered, const std::string& name, Work work, bool peer,
+              std::size_t items) {
     registered->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-    descriptions()[name] = {work, peer};
+    descriptions()[name] = {work, peer, items};
     registered_names().push_back(name);
 }
 
@@ -101,7 +103,9 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
         Result& result = results_[name];
         // The fastest repetition replaces single ones; a later repetition
         // replaces an earlier one only while no fastest has come.
-        if (fastest || !result.fastest) result = {run.GetAdjustedCPUTime(), fastest};
+        if (fastest || !result.fastest) {
+            result = {run.GetAdjustedCPUTime() / static_cast<double>(descriptions()[name].items), fastest};
+        }
     }
 }
 
@@ -111,15 +115,16 @@ void SummaryReporter::Finalize() {
     for (const std::string& name : registered_names()) {
         if (!results_.count(name)) continue;
         order.push_back(name);
-        if (descriptions()[name].peer) peers.push_back(name);
+        if (descriptions()[name].peer && name != kYardstick) peers.push_back(name);
     }
 
     std::ostream& out = GetOutputStream();
-    out << "\nns per call on " << cpu_model() << ", " << compiler()
-        << "; a ratio below 1 means the benchmark is faster than the peer or twin\n\n";
-    out << "| benchmark | ns per call |";
+    const bool yardstick = results_.count(kYardstick) > 0;
+    out << "\nns per item (call, sample or point) on " << cpu_model() << ", " << compiler()
+        << "; a ratio below 1 means the benchmark is faster than the yardstick, peer or twin\n\n";
+    out << "| benchmark | ns per item |" << (yardstick ? " x stb |" : "");
     for (const std::string& peer : peers) out << " vs " << peer << " |";
-    out << " vs twin |\n|---|---:|";
+    out << " vs twin |\n|---|---:|" << (yardstick ? "---:|" : "");
     for (size_t i = 0; i < peers.size(); ++i) out << "---:|";
     out << "---:|\n";
     for (const std::string& name : order) {
@@ -128,6 +133,7 @@ void SummaryReporter::Finalize() {
         char figure[32];
         std::snprintf(figure, sizeof figure, "%.1f", ns);
         out << "| " << name << " | " << figure << " |";
+        if (yardstick) out << " " << (name == kYardstick ? "1" : ratio(ns, results_[kYardstick].ns, 3)) << " |";
         for (const std::string& peer : peers) {
             const bool comparable = !self.peer && self.work != Work::Other && descriptions()[peer].work == self.work;
             out << " " << (comparable ? ratio(ns, results_[peer].ns) : "") << " |";

@@ -3,7 +3,7 @@
 # Every core and plug-in also gets an unoptimised twin (suffix _O0) when tests
 # are built: the tests load both and require the same bits from each.
 
-set(SHADEOPS_PLUGIN_DIR "${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_LIBDIR}/shadeops")
+set(SHADEOPS_PLUGIN_DIR "${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_LIBDIR}/shadeops")
 
 set(_shadeops_variants "")
 if(SHADEOPS_BUILD_TESTS)

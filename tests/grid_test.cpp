@@ -25,36 +25,38 @@ std::uint64_t word(double v) {
 }
 std::uint64_t word(std::uint32_t v) { return v; }
 
-// Per-axis coordinates as a texture bake has them (runs at fine steps across
-// cells, up and down, negative and positive), beside integers, values a step
-// from a cell boundary, random coordinates of every kind and the special
-// values. The cellular axes are the same as doubles, with magnitudes beyond
-// the cubes' 32-bit range added.
+// Per-axis coordinates as a texture bake has them: runs at fine steps
+// across cells, negative and positive, with integers, values a step from a
+// cell boundary, random coordinates of every kind and the special values
+// strewn among them; or, scattered, every coordinate of a random kind. The
+// cellular axes are the same as doubles, with magnitudes beyond the cubes'
+// 32-bit range added.
 struct Axes {
     std::vector<float> f[4];
     std::vector<double> d[3];
 };
 
-Axes make_axes() {
-    const std::size_t lengths[4] = {83, 29, 9, 4};
+Axes make_axes(bool scattered) {
+    const std::size_t lengths[4] = {100, 29, 9, 4};
     const std::vector<float> specials = testing_support::special_values();
-    testing_support::Samples samples(23);
+    const float boundaries[] = {3.0f, -1.0f, std::nextafter(5.0f, 0.0f), std::nextafter(-5.0f, 0.0f), 255.5f, -0.0f};
+    testing_support::Samples samples(scattered ? 29 : 23);
     Axes a;
     for (int k = 0; k < 4; ++k) {
-        std::vector<float>& v = a.f[k];
         const float step = k == 0 ? 0.0625f : 0.375f;
-        for (float c = -2.3f; c < 2.0f && v.size() < lengths[k] / 2; c += step) v.push_back(c);
-        for (float c : {3.0f, -1.0f, std::nextafter(5.0f, 0.0f), std::nextafter(-5.0f, 0.0f), 255.5f, -0.0f})
-            if (v.size() < lengths[k]) v.push_back(c);
-        std::size_t s = static_cast<std::size_t>(k) * 3;
-        while (v.size() < lengths[k]) {
-            v.push_back(v.size() % 4 == 0 ? specials[s++ % specials.size()] : samples.coordinate());
+        float c = -2.3f;
+        for (std::size_t i = 0; i < lengths[k]; ++i, c += step) {
+            const std::size_t m = i % 11;
+            a.f[k].push_back(scattered || m == 5    ? samples.coordinate()
+                             : m == 3               ? specials[(i / 11 + k) % specials.size()]
+                             : m == 8               ? boundaries[(i / 11) % 6]
+                                                    : c);
         }
     }
     const double wide[] = {1e10, -6e9, 5.3e9, -5.4e9, 1e300};
     for (int k = 0; k < 3; ++k) {
         for (float c : a.f[k]) a.d[k].push_back(c);
-        for (std::size_t i = static_cast<std::size_t>(k) + 2; i < a.d[k].size(); i += 9) a.d[k][i] = wide[i % 5];
+        for (std::size_t i = static_cast<std::size_t>(k) + 2; i < a.d[k].size(); i += 13) a.d[k][i] = wide[i % 5];
     }
     return a;
 }
@@ -271,13 +273,16 @@ void expect_same(const Words& got, const Words& want, std::size_t samples, const
 }
 
 TEST(Grid, EqualsThePositionArrayFormOnEveryPath) {
-    const Axes axes = make_axes();
-    for (int p = 0; p < batch::path_count(); ++p) {
-        batch::take_path(p);
-        for (const Case& c : cases()) {
-            const Tile t = whole(axes, c.dims);
-            const std::string what = std::string(c.name) + " on path " + batch::path_name(p);
-            expect_same(c.grid(axes, t), c.points(axes, t), t.size(), what.c_str());
+    for (bool scattered : {false, true}) {
+        const Axes axes = make_axes(scattered);
+        for (int p = 0; p < batch::path_count(); ++p) {
+            batch::take_path(p);
+            for (const Case& c : cases()) {
+                const Tile t = whole(axes, c.dims);
+                const std::string what = std::string(c.name) + " on path " + batch::path_name(p) +
+                                         (scattered ? ", scattered axes" : "");
+                expect_same(c.grid(axes, t), c.points(axes, t), t.size(), what.c_str());
+            }
         }
     }
     batch::take_path(0);
@@ -286,7 +291,7 @@ TEST(Grid, EqualsThePositionArrayFormOnEveryPath) {
 // Tiles of several shapes, cut at every multiple of their size along each
 // axis, put together, give the whole grid's bits.
 TEST(Grid, TilesOfAnySizeReproduceTheWholeGrid) {
-    const Axes axes = make_axes();
+    const Axes axes = make_axes(false);
     const std::size_t shapes[][4] = {{1, 1, 1, 1}, {5, 3, 2, 3}, {17, 1, 4, 1}, {64, 7, 9, 4}};
     for (int p = 0; p < batch::path_count(); ++p) {
         batch::take_path(p);

@@ -1,11 +1,13 @@
 # A fresh build tree where GoogleTest cannot be found: configuring says so in
 # one line and succeeds, the tests are left out, and the gallery, the main
-# command of the README, builds and renders.
+# command of the README, builds and renders. The tree is configured for the
+# prefix /usr, Debian's multiarch layout, which install_tree_usr then
+# installs.
 #   cmake -DSOURCE=dir -DBINARY=dir -DGENERATOR=name -P without_googletest.cmake
 file(REMOVE_RECURSE "${BINARY}")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${BINARY}" -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=Release
-          -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+          -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_INSTALL_PREFIX=/usr
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "configuring without GoogleTest failed:\n${out}${err}")
@@ -33,4 +35,3 @@ string(REGEX MATCHALL "[A-Za-z0-9_]+(_test|_O0)[:\n ]" made "${targets}")
 if(made)
   message(FATAL_ERROR "a build without GoogleTest has test targets: ${made}")
 endif()
-file(REMOVE_RECURSE "${BINARY}")

@@ -1,5 +1,6 @@
 # Installs the build into a fresh prefix, then builds and runs against it the
-# CMake example (find_package) and a C program (pkg-config). A cross build
+# CMake example (find_package) and a C program (pkg-config), linked with the
+# shared library and again with libshadeops.a. A cross build
 # gives its toolchain file, for the example, and its emulator (words joined
 # by commas), which runs both programs.
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DSOURCE_DIR=... -DC_COMPILER=...
@@ -10,13 +11,8 @@ foreach(var BUILD_DIR WORK_DIR SOURCE_DIR C_COMPILER)
   endif()
 endforeach()
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "install_test: ${what} failed (${result}):\n${output}")
-  endif()
-  set(last_output "${output}" PARENT_SCOPE)
-endfunction()
+set(run_context install_test)
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/run_step.cmake")
 
 string(REPLACE "," ";" launcher "${LAUNCHER}")
 set(toolchain "")
@@ -50,6 +46,8 @@ get_filename_component(pc_dir "${pc_files}" DIRECTORY)
 set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
 run("pkg-config" pkg-config --cflags --libs shadeops)
 separate_arguments(flags UNIX_COMMAND "${last_output}")
+run("pkg-config --cflags" pkg-config --cflags shadeops)
+separate_arguments(flags_cflags UNIX_COMMAND "${last_output}")
 run("pkg-config plugindir" pkg-config --variable=plugindir shadeops)
 string(STRIP "${last_output}" plugindir)
 if(NOT EXISTS "${plugindir}/latticeops.so")
@@ -61,4 +59,14 @@ separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS} ${LINKER_FLAGS}")
 run("compiling the C program" "${C_COMPILER}" ${c_flags} -std=c99 -Wall -Wextra -Werror -pedantic
   "${SOURCE_DIR}/tests/install/noise_table.c" ${flags} "-Wl,-rpath,${libdir}" -o "${WORK_DIR}/noise_table")
 run("running the C program" ${launcher} "${WORK_DIR}/noise_table")
-message(STATUS "install_test: both programs built and ran against ${prefix}")
+
+# The same program with libshadeops.a in place of -lshadeops, the rest of its
+# link from pkg-config --static: the C++ runtime and Highway, both shared. No
+# run path is given, so the program runs only if it needs no libshadeops.so.
+run("pkg-config --static" pkg-config --static --libs shadeops)
+separate_arguments(static_flags UNIX_COMMAND "${last_output}")
+list(TRANSFORM static_flags REPLACE "^-lshadeops$" "-l:libshadeops.a")
+run("compiling the C program against libshadeops.a" "${C_COMPILER}" ${c_flags} -std=c99 -Wall -Wextra -Werror -pedantic
+  "${SOURCE_DIR}/tests/install/noise_table.c" ${flags_cflags} ${static_flags} -o "${WORK_DIR}/noise_table_static")
+run("running the C program linked with libshadeops.a" ${launcher} "${WORK_DIR}/noise_table_static")
+message(STATUS "install_test: the example and the C program, shared and static, built and ran against ${prefix}")

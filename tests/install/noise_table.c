@@ -1,5 +1,6 @@
 /* A C program built against the installed library through pkg-config: a
- * few values of every family, and a refused call. */
+ * few values of every family, over arrays, a grid and the rows' forms, and
+ * refused calls with their sentences. */
 #include <shadeops/shadeops.h>
 
 #include <stdio.h>
@@ -14,11 +15,22 @@ int main(void) {
         fprintf(stderr, "noise_table: a batch call failed\n");
         return 1;
     }
-    if (shadeops_noise1(NULL, noise, 4) != -1) {
-        fprintf(stderr, "noise_table: a null input was not refused\n");
+    float grid[8], color[12], cell[4];
+    if (shadeops_noise2_grid(x, 4, y, 2, grid) || shadeops_improvednoise2(x, y, 3, color, 4) ||
+        shadeops_cellularnoise(x, y, angle, cell, NULL, NULL, 4)) {
+        fprintf(stderr, "noise_table: a grid or row call failed\n");
         return 1;
     }
+    if (shadeops_noise1(NULL, noise, 4) != SHADEOPS_NULL_POINTER ||
+        shadeops_simplexnoise2_grid(x, 4, y, 2, 2, grid) != SHADEOPS_UNKNOWN_FORM) {
+        fprintf(stderr, "noise_table: a null input or a channel count of 2 was not refused\n");
+        return 1;
+    }
+    printf("refused: %s\n", shadeops_status_string(SHADEOPS_UNKNOWN_FORM));
     printf("libshadeops %s\n", shadeops_version());
-    for (int i = 0; i < 4; ++i) printf("%9.6f %9.6f %9.6f %9.6f\n", noise[i], simplex[i], swirl[i], f1[i]);
+    for (int i = 0; i < 4; ++i) {
+        printf("%9.6f %9.6f %9.6f %9.6f %9.6f %9.6f %9.6f\n", noise[i], simplex[i], swirl[i], f1[i], grid[i],
+               color[3 * i + 2], cell[i]);
+    }
     return 0;
 }

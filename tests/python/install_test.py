@@ -1,5 +1,6 @@
 """cmake --install puts the package where the Python it was built for finds
-it, and the installed module loads the installed library."""
+it, and the installed module runs without any libshadeops.so: the library is
+linked into it."""
 
 import os
 import subprocess
@@ -17,7 +18,7 @@ PROBE = """
 import shadeops
 maps = open("/proc/self/maps").read().split()
 print(shadeops.__file__)
-print(next(p for p in maps if "libshadeops.so" in p))
+print(sum("libshadeops.so" in p for p in maps))
 print(shadeops.snoise3(0.25, 0.5, 0.75).view("u4"))
 """
 
@@ -28,7 +29,7 @@ def test_the_configured_prefix_puts_it_on_the_path():
     assert os.path.join(PREFIX, PACKAGE_DIR) in sys.path
 
 
-def test_the_installed_module_loads_the_installed_library(tmp_path):
+def test_the_installed_module_needs_no_shared_library(tmp_path):
     prefix = tmp_path / "prefix"
     install = subprocess.run([os.environ["CMAKE_COMMAND"], "--install", BUILD_DIR, "--prefix", str(prefix)],
                              capture_output=True, text=True, timeout=300)
@@ -38,7 +39,7 @@ def test_the_installed_module_loads_the_installed_library(tmp_path):
     probe = subprocess.run([sys.executable, "-c", PROBE], capture_output=True, text=True, env=env,
                            cwd=tmp_path, timeout=60)
     assert probe.returncode == 0, probe.stderr
-    module, library, value = probe.stdout.split()
+    module, shared_libraries, value = probe.stdout.split()
     assert module.startswith(str(prefix / PACKAGE_DIR / "shadeops"))
-    assert library.startswith(str(prefix))
+    assert shared_libraries == "0"
     assert int(value) == int(shadeops.snoise3(0.25, 0.5, 0.75).view("u4"))

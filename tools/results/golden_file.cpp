@@ -50,14 +50,6 @@ bool same_results(const std::vector<float>& a, const std::vector<float>& b) {
     return true;
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw host::Error("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string hex(std::uint64_t v) {
     char buffer[20];
     std::snprintf(buffer, sizeof buffer, "%016" PRIx64, v);
@@ -141,27 +133,19 @@ std::vector<std::string> missing(const std::vector<Pinned>& golden, const std::v
     return names;
 }
 
-int check_golden(const std::string& path, const std::vector<Pinned>& got) {
-    std::vector<Pinned> golden;
+std::vector<Pinned> read_golden(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw host::Error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
     try {
-        golden = parse_golden(read_file(path));
+        return parse_golden(text.str());
     } catch (const host::Error& e) {
         throw host::Error(path + ": " + e.what());
     }
-    const std::vector<std::string> changed = differences(golden, got);
-    const std::vector<std::string> lacking = missing(golden, got);
-    for (const std::string& line : changed) std::fprintf(stderr, "%s\n", line.c_str());
-    for (const std::string& name : lacking) std::fprintf(stderr, "%s: pinned but not made\n", name.c_str());
-    if (changed.empty() && lacking.empty()) {
-        std::printf("golden: the %zu subjects of %s give their pinned results\n", got.size(), path.c_str());
-        return 0;
-    }
-    std::fprintf(stderr, "golden: results differ from %s; if the change is intended, regenerate it\n", path.c_str());
-    return 1;
 }
 
-int write_golden(const std::string& path, const std::vector<Pinned>& got, const std::string& header) {
-    const std::string text = golden_text(got, header);
+void write_golden(const std::string& path, const std::string& text) {
     const std::string temporary = path + ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -169,6 +153,30 @@ int write_golden(const std::string& path, const std::vector<Pinned>& got, const 
         if (!out.flush()) throw host::Error("cannot write " + temporary);
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) throw host::Error("cannot replace " + path);
+}
+
+bool matches_golden(const std::string& path, const std::vector<Pinned>& golden, const std::vector<Pinned>& got,
+                    const std::string& maker) {
+    const std::vector<std::string> changed = differences(golden, got);
+    const std::vector<std::string> lacking = missing(golden, got);
+    for (const std::string& line : changed) std::fprintf(stderr, "%s%s\n", maker.c_str(), line.c_str());
+    for (const std::string& name : lacking) std::fprintf(stderr, "%s%s: pinned but not made\n", maker.c_str(), name.c_str());
+    if (changed.empty() && lacking.empty()) {
+        std::printf("golden: %sthe %zu subjects of %s give their pinned results\n", maker.c_str(), got.size(),
+                    path.c_str());
+        return true;
+    }
+    std::fprintf(stderr, "golden: %sresults differ from %s; if the change is intended, regenerate it\n",
+                 maker.c_str(), path.c_str());
+    return false;
+}
+
+int check_golden(const std::string& path, const std::vector<Pinned>& got) {
+    return matches_golden(path, read_golden(path), got, "") ? 0 : 1;
+}
+
+int write_golden(const std::string& path, const std::vector<Pinned>& got, const std::string& header) {
+    write_golden(path, golden_text(got, header));
     std::printf("golden: wrote %s\n", path.c_str());
     return 0;
 }

@@ -28,10 +28,20 @@ std::vector<std::string> differences(const std::vector<Pinned>& golden, const st
 // The names of the file's subjects that got lacks.
 std::vector<std::string> missing(const std::vector<Pinned>& golden, const std::vector<Pinned>& got);
 
-// The commands of a golden tool: compares got with the file at path, printing
-// every difference, and returns 0 when there is none, else 1; or writes got
-// to it under the header, replacing it whole. Throw host::Error when the file
-// cannot be read or written.
+// The file's subjects; throws host::Error naming the file and what is wrong.
+std::vector<Pinned> read_golden(const std::string& path);
+
+// Writes the file whole through a temporary beside it, or throws host::Error.
+void write_golden(const std::string& path, const std::string& text);
+
+// Prints every difference of got from the file at path, and returns whether
+// there is none; maker names what made got in the messages.
+bool matches_golden(const std::string& path, const std::vector<Pinned>& golden, const std::vector<Pinned>& got,
+                    const std::string& maker);
+
+// The commands of a golden tool with one maker: check returns 0 when got
+// matches the file and 1 otherwise; write replaces the file with got under
+// the header and returns 0. Both throw host::Error as above.
 int check_golden(const std::string& path, const std::vector<Pinned>& got);
 int write_golden(const std::string& path, const std::vector<Pinned>& got, const std::string& header);
 

@@ -14,12 +14,23 @@ constexpr int kSampledCalls = 1 << 16;
 
 std::string file_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+}  // namespace
+
+void BitHash::add(float f) {
+    const std::uint32_t bits = std::isnan(f) ? 0x7fc00000u : __builtin_bit_cast(std::uint32_t, f);
+    for (int byte = 0; byte < 4; ++byte) hash_ = (hash_ ^ ((bits >> (8 * byte)) & 0xff)) * 0x100000001b3ull;
+}
+
+bool same_result(float a, float b) {
+    return (std::isnan(a) && std::isnan(b)) ||
+           __builtin_bit_cast(std::uint32_t, a) == __builtin_bit_cast(std::uint32_t, b);
+}
+
 // Sampled inputs, one in eight with a special value at a random place, then
 // each special value at every place and in every place at once.
-std::vector<std::vector<float>> inputs_of(const Subject& subject) {
-    const int n = subject.argument_count;
+std::vector<std::vector<float>> pinned_inputs(int n, std::uint64_t seed) {
     const std::vector<float> specials = testing_support::special_values();
-    testing_support::Samples samples(subject.seed);
+    testing_support::Samples samples(seed);
     std::vector<std::vector<float>> inputs;
     for (int i = 0; i < kSampledCalls; ++i) {
         std::vector<float> values = samples.coordinates(n);
@@ -37,20 +48,21 @@ std::vector<std::vector<float>> inputs_of(const Subject& subject) {
     return inputs;
 }
 
-}  // namespace
-
-void BitHash::add(float f) {
-    const std::uint32_t bits = std::isnan(f) ? 0x7fc00000u : __builtin_bit_cast(std::uint32_t, f);
-    for (int byte = 0; byte < 4; ++byte) hash_ = (hash_ ^ ((bits >> (8 * byte)) & 0xff)) * 0x100000001b3ull;
-}
-
-bool same_result(float a, float b) {
-    return (std::isnan(a) && std::isnan(b)) ||
-           __builtin_bit_cast(std::uint32_t, a) == __builtin_bit_cast(std::uint32_t, b);
+Pinned pin_results(const std::string& name, const std::vector<std::vector<float>>& inputs,
+                   const std::vector<float>& results, std::size_t per_call, int sample_count) {
+    Pinned pinned{name, 0, {}};
+    BitHash hash;
+    for (const float f : results) hash.add(f);
+    for (std::size_t c = 0; c < inputs.size() && static_cast<int>(c) < sample_count; ++c) {
+        const auto first = results.begin() + static_cast<std::ptrdiff_t>(c * per_call);
+        pinned.samples.push_back({inputs[c], std::vector<float>(first, first + static_cast<std::ptrdiff_t>(per_call))});
+    }
+    pinned.hash = hash.value();
+    return pinned;
 }
 
 Pinned pin(const Subject& subject, int sample_count) {
-    const std::vector<std::vector<float>> inputs = inputs_of(subject);
+    const std::vector<std::vector<float>> inputs = pinned_inputs(subject.argument_count, subject.seed);
     std::vector<std::vector<float>> slots(inputs.size());
     if (subject.call_all) {
         subject.call_all(inputs, slots);

@@ -7,6 +7,7 @@
 // order of operands, which processors differ in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -56,8 +57,17 @@ private:
 // Whether two singles are the same result: equal bits, or both NaN.
 bool same_result(float a, float b);
 
+// The inputs a subject of argument_count singles is called with, the same
+// on every machine for a seed.
+std::vector<std::vector<float>> pinned_inputs(int argument_count, std::uint64_t seed);
+
 // Calls the subject with every input and keeps the first sample_count calls.
 Pinned pin(const Subject& subject, int sample_count);
+
+// Pins results computed elsewhere: per_call singles of results for each of
+// the inputs in turn, the first sample_count calls kept in full.
+Pinned pin_results(const std::string& name, const std::vector<std::vector<float>>& inputs,
+                   const std::vector<float>& results, std::size_t per_call, int sample_count);
 
 // A row of the plug-in, named "<file name> <row index> <prototype>", its
 // inputs seeded by the row index. A call sets the result slot to a guard NaN

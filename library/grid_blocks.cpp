@@ -1,35 +1,70 @@
-// The grid forms as rows of the batch functions: along a row x varies and
-// the other axes are constant, so a row is the x axis itself beside blocks
-// of the row's constant coordinates.
+// The grid forms as blocks of the batch functions: the samples in the
+// output's order, a block of them at a time, their positions expanded on the
+// stack. The grid kernels fall back on these where they have no vector path,
+// or where the x axis crosses a cell too often for lattice work to be
+// shared.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "batch.h"
-#include "grid.h"
+#include "grid_blocks.h"
 
 namespace grid {
+namespace blocks {
 namespace {
 
 constexpr std::size_t kBlock = 256;
+// A multiple of every path's group of vectors (four vectors of 32-bit lanes
+// on AVX2).
+constexpr std::size_t kWholeRow = 64;
 
-// Calls row(x0, n, constants, offset) for every block of at most kBlock
-// samples of every row, where constants[a] holds n copies of the row's
-// coordinate on axis a + 1 and offset is the block's first output element.
-template <class T, int Axes, class Row>
+// Calls block(xs, n, others, first) for every run of n <= kBlock samples
+// from sample first on, xs their x coordinates and others[a] their
+// coordinates on axis a + 1. Rows of whole groups of vectors are blocks of
+// their own, their x coordinates the axis itself and the others filled only
+// when they change; shorter rows share blocks, so that the batch functions
+// see whole vectors.
+template <class T, int Axes, class Block>
 void each_block(const T* x, std::size_t nx, const T* const (&rest)[Axes], const std::size_t (&lengths)[Axes],
-                Row row) {
-    T constants[Axes][kBlock];
+                Block block) {
+    T xs[kBlock];
+    T others[Axes][kBlock];
+    const T* columns[Axes];
+    for (int a = 0; a < Axes; ++a) columns[a] = others[a];
     std::size_t index[Axes] = {};
     std::size_t rows = 1;
     for (std::size_t length : lengths) rows *= length;
+    if (nx % kWholeRow == 0) {
+        const std::size_t m = std::min(nx, kBlock);
+        std::size_t filled_from[Axes];
+        for (int a = 0; a < Axes; ++a) filled_from[a] = SIZE_MAX;
+        for (std::size_t r = 0; r < rows; ++r) {
+            for (int a = 0; a < Axes; ++a) {
+                if (filled_from[a] != index[a]) std::fill_n(others[a], m, rest[a][filled_from[a] = index[a]]);
+            }
+            for (std::size_t i = 0; i < nx; i += kBlock) block(x + i, std::min(kBlock, nx - i), columns, r * nx + i);
+            for (int a = 0; a < Axes && ++index[a] == lengths[a]; ++a) index[a] = 0;
+        }
+        return;
+    }
+    std::size_t filled = 0, first = 0;
     for (std::size_t r = 0; r < rows; ++r) {
-        for (int a = 0; a < Axes; ++a) std::fill_n(constants[a], std::min(nx, kBlock), rest[a][index[a]]);
-        const T* block[Axes];
-        for (int a = 0; a < Axes; ++a) block[a] = constants[a];
-        for (std::size_t i = 0; i < nx; i += kBlock) row(x + i, std::min(kBlock, nx - i), block, r * nx + i);
+        for (std::size_t i = 0; i < nx;) {
+            const std::size_t m = std::min(nx - i, kBlock - filled);
+            std::copy(x + i, x + i + m, xs + filled);
+            for (int a = 0; a < Axes; ++a) std::fill_n(others[a] + filled, m, rest[a][index[a]]);
+            filled += m;
+            i += m;
+            if (filled == kBlock) {
+                block(xs, filled, columns, first);
+                first += filled;
+                filled = 0;
+            }
+        }
         for (int a = 0; a < Axes && ++index[a] == lengths[a]; ++a) index[a] = 0;
     }
+    if (filled != 0) block(xs, filled, columns, first);
 }
 
 }  // namespace
@@ -110,4 +145,5 @@ void srdnoise3(const float* x, std::size_t nx, const float* y, std::size_t ny, c
     });
 }
 
+}  // namespace blocks
 }  // namespace grid

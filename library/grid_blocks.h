@@ -1,0 +1,14 @@
+// The grid forms as blocks of the batch functions (grid_blocks.cpp), with the
+// arguments of grid.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace grid {
+namespace blocks {
+
+#include "grid_forms.inc"  // IWYU pragma: export
+
+}  // namespace blocks
+}  // namespace grid

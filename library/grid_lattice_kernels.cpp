@@ -1,0 +1,405 @@
+// Grid kernels of the classic gradient noise and its periodic variants. The
+// noise is separable up to its blends: each axis's cells, offsets and fade
+// weight depend on that axis's coordinate alone, and the hash of a corner
+// nests the axes after x innermost, perm[x cell + perm[y cell + ...]]. So the
+// x axis is taken apart once per chunk of it, the inner hashes once per row,
+// the corner hashes once per run of samples in one x cell, and what is left
+// per sample is each corner's gradient and the blends, over x in vectors, in
+// the scalar code's operations and order.
+//
+// Within a run a corner's hash is fixed, and with it which offsets its
+// gradient takes: the gradient is the sample's x offset, sign flipped or
+// not, doubled or not, or replaced by -0, plus a sum of the row's other
+// offsets that is the same for the whole run. Adding -0 leaves every value
+// as it is, and addition is commutative, so this is the scalar gradient bit
+// for bit.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "grid_lattice_kernels.cpp"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+#include "grid.h"
+#include "grid_blocks.h"
+#include "hwy/highway.h"
+#include "lanes-inl.h"
+#include "lattice/gradient_noise.h"
+#include "lattice/perm.h"
+#include "paths.h"
+
+#ifndef SHADEOPS_GRID_LATTICE_ONCE
+#define SHADEOPS_GRID_LATTICE_ONCE
+namespace grid {
+namespace lattice_grid {
+
+namespace gn = lattice::gradient_noise;
+using lattice::Floats4;
+using lattice::Ints4;
+
+constexpr std::uint32_t kSign = 0x80000000u;
+
+inline float flip(float v, int bit) { return __builtin_bit_cast(float, __builtin_bit_cast(std::uint32_t, v) ^ (bit ? kSign : 0u)); }
+inline float bits(std::uint32_t b) { return __builtin_bit_cast(float, b); }
+
+// The wrap of every axis of a noise of N axes, as the scalar noise has it.
+template <class Wrap>
+struct Wraps;
+template <>
+struct Wraps<gn::PlainWrap> {
+    explicit Wraps(const int*) {}
+    gn::PlainWrap axes() const { return {}; }
+    gn::PlainWrap x() const { return {}; }
+};
+template <>
+struct Wraps<gn::PeriodicWrap> {
+    explicit Wraps(const int* p) : period{p[0], p[1], p[2], p[3]} {}
+    gn::PeriodicWrap axes() const { return gn::PeriodicWrap(Ints4{period[1], period[2], period[3], 256}); }
+    gn::PeriodicWrap x() const { return gn::PeriodicWrap(Ints4{} + period[0]); }
+    int period[4];
+};
+
+// The cell on side s of an axis as the scalar noise indexes perm with it:
+// under the plain wrap the i0 cell plus s (perm is stored twice).
+template <class Wrap>
+inline int side_cell(const gn::Axes& a, int s, int k) {
+    return static_cast<int>(gn::cell<Wrap>(a, s, k));
+}
+
+// The corners' gradients over a run, corner c as ((x & keep[c]) ^
+// sign[c]) * twice[c] + k[c] + k2[c], in the form each dimension needs (see
+// Gradient below). Held as arrays, each value written once, for the vector
+// loop to broadcast.
+template <int N>
+struct Corners {
+    float keep[1 << N], sign[1 << N], twice[1 << N], k[1 << N], k2[1 << N];
+};
+
+// Corner c's gradient of hash h for N axes, as a function of the x offset,
+// with o[1..N-1] the corner's other offsets; the scalar gradients of
+// lattice/gradients.h (the four-lane forms) taken apart. Branches on the
+// hash predict well: the rows of one y and z cell repeat their hashes.
+template <int N>
+inline void set_corner(Corners<N>& g, int c, int hash, const float* o) {
+    const float all = bits(~0u), none = 0.0f;
+    if constexpr (N == 2) {
+        // neg(u, 1) + (v + v), u = x below 4, else y, v the other.
+        const int h = hash & 7;
+        if (h < 4) {
+            const float v = flip(o[1], h & 2);
+            g.sign[c] = bits(h & 1 ? kSign : 0u);
+            g.twice[c] = 1.0f;
+            g.k[c] = v + v;
+        } else {
+            g.sign[c] = bits(h & 2 ? kSign : 0u);
+            g.twice[c] = 2.0f;
+            g.k[c] = flip(o[1], h & 1);
+        }
+    } else if constexpr (N == 3) {
+        // neg(u, 1) + neg(v, 2): u = x below 8, else y; v = y below 4, x at
+        // 12 and 14, else z.
+        const int h = hash & 15;
+        if (h < 8) {
+            g.keep[c] = all;
+            g.sign[c] = bits(h & 1 ? kSign : 0u);
+            g.k[c] = flip(h < 4 ? o[1] : o[2], h & 2);
+        } else if ((h | 2) == 14) {
+            g.keep[c] = all;
+            g.sign[c] = bits(h & 2 ? kSign : 0u);
+            g.k[c] = flip(o[1], h & 1);
+        } else {
+            g.keep[c] = none;
+            g.sign[c] = bits(kSign);
+            g.k[c] = flip(o[1], h & 1) + flip(o[2], h & 2);
+        }
+    } else {
+        // (neg(u, 1) + neg(v, 2)) + neg(w, 4): u = x below 24, else y; v = y
+        // below 16, else z; w = z below 8, else t.
+        const int h = hash & 31;
+        g.k2[c] = flip(h < 8 ? o[2] : o[3], h & 4);
+        if (h < 24) {
+            g.keep[c] = all;
+            g.sign[c] = bits(h & 1 ? kSign : 0u);
+            g.k[c] = flip(h < 16 ? o[1] : o[2], h & 2);
+        } else {
+            g.keep[c] = none;
+            g.sign[c] = bits(kSign);
+            g.k[c] = flip(o[1], h & 1) + flip(o[2], h & 2);
+        }
+    }
+}
+
+// The x axis of a chunk: per sample the two offsets and the fade weight;
+// per run of samples in one cell (as perm sees it, both sides), its start
+// and cells. Padded with zeros to whole vectors.
+constexpr std::size_t kChunk = 1024;
+constexpr std::size_t kPad = 64;
+
+struct XAxis {
+    float offset[2][kChunk + kPad];
+    float fade[kChunk + kPad];
+    std::uint32_t run_start[kChunk + 1];
+    int run_cell[2][kChunk];
+    std::size_t runs;
+};
+
+template <class Wrap>
+inline void make_x_axis(const float* x, std::size_t n, const Wraps<Wrap>& wraps, XAxis& a) {
+    a.runs = 0;
+    for (std::size_t i = 0; i < n; i += 4) {
+        Floats4 c{};
+        for (std::size_t k = 0; k < 4 && i + k < n; ++k) c[k] = x[i + k];
+        const gn::Axes lanes = gn::make_axes(c, wraps.x());
+        for (std::size_t k = 0; k < 4 && i + k < n; ++k) {
+            a.offset[0][i + k] = lanes.offset[0][k];
+            a.offset[1][i + k] = lanes.offset[1][k];
+            a.fade[i + k] = lanes.fade[k];
+            const int c0 = side_cell<Wrap>(lanes, 0, static_cast<int>(k));
+            const int c1 = side_cell<Wrap>(lanes, 1, static_cast<int>(k));
+            if (a.runs == 0 || a.run_cell[0][a.runs - 1] != c0 || a.run_cell[1][a.runs - 1] != c1) {
+                a.run_start[a.runs] = static_cast<std::uint32_t>(i + k);
+                a.run_cell[0][a.runs] = c0;
+                a.run_cell[1][a.runs] = c1;
+                ++a.runs;
+            }
+        }
+    }
+    a.run_start[a.runs] = static_cast<std::uint32_t>(n);
+    for (std::size_t i = n; i < n + kPad; ++i) a.offset[0][i] = a.offset[1][i] = a.fade[i] = 0.0f;
+}
+
+// A row's axes after x: their sides' offsets, fade weights, and the inner
+// hashes perm[y cell + perm[z cell + ...]] of every combination of sides,
+// side of axis k at bit N - 1 - k.
+template <int N>
+struct Row {
+    float offset[2][4];
+    float fade[4];
+    int inner[1 << (N - 1)];
+};
+
+template <int N, class Wrap>
+inline void make_row(const float* c, const Wraps<Wrap>& wraps, Row<N>& r) {
+    Floats4 v{};
+    for (int k = 1; k < N; ++k) v[k - 1] = c[k];
+    const gn::Axes a = gn::make_axes(v, wraps.axes());
+    for (int k = 1; k < N; ++k) {
+        r.offset[0][k] = a.offset[0][k - 1];
+        r.offset[1][k] = a.offset[1][k - 1];
+        r.fade[k] = a.fade[k - 1];
+    }
+    for (int rest = 0; rest < (1 << (N - 1)); ++rest) {
+        int h = 0;
+        for (int k = N - 1; k >= 1; --k) h = lattice::perm[side_cell<Wrap>(a, (rest >> (N - 1 - k)) & 1, k - 1) + h];
+        r.inner[rest] = h;
+    }
+}
+
+// A run's corners, corner a << (N - 1) | rest for x side a.
+template <int N>
+inline void make_corners(const Row<N>& r, const int (&x_cell)[2], Corners<N>& g) {
+    for (int c = 0; c < (1 << N); ++c) {
+        const int a = c >> (N - 1), rest = c & ((1 << (N - 1)) - 1);
+        float o[4];
+        for (int k = 1; k < N; ++k) o[k] = r.offset[(rest >> (N - 1 - k)) & 1][k];
+        set_corner<N>(g, c, lattice::perm[x_cell[a] + r.inner[rest]], o);
+    }
+}
+
+}  // namespace lattice_grid
+}  // namespace grid
+#endif  // SHADEOPS_GRID_LATTICE_ONCE
+
+HWY_BEFORE_NAMESPACE();
+namespace batch {
+namespace HWY_NAMESPACE {
+namespace lg = grid::lattice_grid;
+
+#if SHADEOPS_VECTOR_KERNELS
+
+// A corner's gradient at a vector of x offsets, from the run's constants.
+template <int N>
+HWY_INLINE VF Gradient(VF x, const lg::Corners<N>& g, int c) {
+    const DF df;
+    if constexpr (N == 2) {
+        return hn::Add(hn::Mul(hn::Xor(x, hn::Set(df, g.sign[c])), hn::Set(df, g.twice[c])), hn::Set(df, g.k[c]));
+    } else if constexpr (N == 3) {
+        return hn::Add(hn::Xor(hn::And(x, hn::Set(df, g.keep[c])), hn::Set(df, g.sign[c])), hn::Set(df, g.k[c]));
+    } else {
+        const VF u = hn::Xor(hn::And(x, hn::Set(df, g.keep[c])), hn::Set(df, g.sign[c]));
+        return hn::Add(hn::Add(u, hn::Set(df, g.k[c])), hn::Set(df, g.k2[c]));
+    }
+}
+
+// The blend of the corners under corner (the sides of axes 0 to A - 1
+// chosen), the last axis first, as the scalar noise blends.
+template <int N, int A>
+HWY_INLINE VF Blend(VF x0, VF x1, VF fx, const lg::Row<N>& row, const lg::Corners<N>& corner, int c) {
+    if constexpr (A == N) {
+        return Gradient<N>(c >> (N - 1) ? x1 : x0, corner, c);
+    } else {
+        const VF side0 = Blend<N, A + 1>(x0, x1, fx, row, corner, c);
+        const VF side1 = Blend<N, A + 1>(x0, x1, fx, row, corner, c | (1 << (N - 1 - A)));
+        return Lerp(A == 0 ? fx : hn::Set(DF(), row.fade[A]), side0, side1);
+    }
+}
+
+template <int N, class Wrap>
+void LatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
+    const DF df;
+    const std::size_t lanes = hn::Lanes(df);
+    const lg::Wraps<Wrap> wraps(periods);
+    lg::XAxis x;
+    std::size_t rows = 1;
+    for (int k = 1; k < N; ++k) rows *= count[k];
+    for (std::size_t first = 0; first < count[0]; first += lg::kChunk) {
+        const std::size_t n = std::min(lg::kChunk, count[0] - first);
+        lg::make_x_axis(axis[0] + first, n, wraps, x);
+        std::size_t index[4] = {};
+        for (std::size_t r = 0; r < rows; ++r) {
+            float c[4] = {};
+            for (int k = 1; k < N; ++k) c[k] = axis[k][index[k]];
+            lg::Row<N> row;
+            lg::make_row<N>(c, wraps, row);
+            float* o = out + r * count[0] + first;
+            for (std::size_t run = 0; run < x.runs; ++run) {
+                lg::Corners<N> corner;
+                const int cells[2] = {x.run_cell[0][run], x.run_cell[1][run]};
+                lg::make_corners<N>(row, cells, corner);
+                const std::size_t end = x.run_start[run + 1];
+                for (std::size_t i = x.run_start[run]; i < end; i += lanes) {
+                    const VF x0 = hn::LoadU(df, x.offset[0] + i), x1 = hn::LoadU(df, x.offset[1] + i);
+                    const VF fx = hn::LoadU(df, x.fade + i);
+                    const VF blend = Blend<N, 0>(x0, x1, fx, row, corner, 0);
+                    const VF v = hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend);
+                    // Lanes past the run belong to the runs after it, which
+                    // write them again; only the row's last vector is cut.
+                    if (i + lanes <= n) {
+                        hn::StoreU(v, df, o + i);
+                    } else {
+                        HWY_ALIGN float last[lg::kPad];
+                        hn::Store(v, df, last);
+                        std::copy(last, last + (end - i), o + i);
+                    }
+                }
+            }
+            for (int k = 1; k < N && ++index[k] == count[k]; ++k) index[k] = 0;
+        }
+    }
+}
+
+// Whether the kernel shares enough: its cost is 2^N corners per run of
+// samples in one x cell and a vector per sample, the batch functions' the
+// whole lattice work per sample. Measured, the kernel is the faster from
+// runs of about these lengths on.
+template <int N>
+HWY_INLINE bool WorthSharing(const float* x, std::size_t nx) {
+    constexpr std::size_t kShortestRun = N == 2 ? 3 : N == 3 ? 5 : 12;
+    std::size_t runs = 1;
+    for (std::size_t i = 1; i < nx; ++i) {
+        runs += lattice::lattice_floor(x[i]) != lattice::lattice_floor(x[i - 1]);
+    }
+    return nx >= kShortestRun * runs;
+}
+
+template <int N, class Wrap>
+HWY_INLINE bool TryLatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
+    if (!WorthSharing<N>(axis[0], count[0])) return false;
+    LatticeGrid<N, Wrap>(axis, count, periods, out);
+    return true;
+}
+
+#else
+
+template <int N, class Wrap>
+HWY_INLINE bool TryLatticeGrid(const float* const*, const std::size_t*, const int*, float*) {
+    return false;
+}
+
+#endif  // SHADEOPS_VECTOR_KERNELS
+
+// Each returns false, computing nothing, where the rows of the batch
+// functions are to be taken instead.
+#define SHADEOPS_LATTICE_GRID(Name, N, Wrap)                                                          \
+    bool Name(const float* const* axis, const std::size_t* count, const int* periods, float* out) { \
+        return TryLatticeGrid<N, lattice::gradient_noise::Wrap>(axis, count, periods, out);         \
+    }
+SHADEOPS_LATTICE_GRID(NoiseGrid2, 2, PlainWrap)
+SHADEOPS_LATTICE_GRID(NoiseGrid3, 3, PlainWrap)
+SHADEOPS_LATTICE_GRID(NoiseGrid4, 4, PlainWrap)
+SHADEOPS_LATTICE_GRID(PNoiseGrid2, 2, PeriodicWrap)
+SHADEOPS_LATTICE_GRID(PNoiseGrid3, 3, PeriodicWrap)
+SHADEOPS_LATTICE_GRID(PNoiseGrid4, 4, PeriodicWrap)
+#undef SHADEOPS_LATTICE_GRID
+
+}  // namespace HWY_NAMESPACE
+}  // namespace batch
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace batch {
+HWY_EXPORT(NoiseGrid2);
+HWY_EXPORT(NoiseGrid3);
+HWY_EXPORT(NoiseGrid4);
+HWY_EXPORT(PNoiseGrid2);
+HWY_EXPORT(PNoiseGrid3);
+HWY_EXPORT(PNoiseGrid4);
+}  // namespace batch
+
+namespace grid {
+
+// The kernel where the path has one and the grid shares lattice work,
+// otherwise the rows of the batch functions.
+#define SHADEOPS_TRY(Kernel, ...)                                                                  \
+    do {                                                                                           \
+        const float* const axis[] = {__VA_ARGS__};                                                 \
+        if (!batch::scalar_taken() && HWY_DYNAMIC_DISPATCH(batch::Kernel)(axis, count, periods, out)) \
+            return;                                                                                \
+    } while (0)
+
+void noise2(const float* x, std::size_t nx, const float* y, std::size_t ny, float* out) {
+    const std::size_t count[] = {nx, ny};
+    const int* periods = nullptr;
+    SHADEOPS_TRY(NoiseGrid2, x, y);
+    blocks::noise2(x, nx, y, ny, out);
+}
+void noise3(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
+            float* out) {
+    const std::size_t count[] = {nx, ny, nz};
+    const int* periods = nullptr;
+    SHADEOPS_TRY(NoiseGrid3, x, y, z);
+    blocks::noise3(x, nx, y, ny, z, nz, out);
+}
+void noise4(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
+            const float* w, std::size_t nw, float* out) {
+    const std::size_t count[] = {nx, ny, nz, nw};
+    const int* periods = nullptr;
+    SHADEOPS_TRY(NoiseGrid4, x, y, z, w);
+    blocks::noise4(x, nx, y, ny, z, nz, w, nw, out);
+}
+
+void pnoise2(const float* x, std::size_t nx, const float* y, std::size_t ny, int px, int py, float* out) {
+    const std::size_t count[] = {nx, ny};
+    const int periods[4] = {px, py, 256, 256};
+    SHADEOPS_TRY(PNoiseGrid2, x, y);
+    blocks::pnoise2(x, nx, y, ny, px, py, out);
+}
+void pnoise3(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
+             int px, int py, int pz, float* out) {
+    const std::size_t count[] = {nx, ny, nz};
+    const int periods[4] = {px, py, pz, 256};
+    SHADEOPS_TRY(PNoiseGrid3, x, y, z);
+    blocks::pnoise3(x, nx, y, ny, z, nz, px, py, pz, out);
+}
+void pnoise4(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
+             const float* w, std::size_t nw, int px, int py, int pz, int pw, float* out) {
+    const std::size_t count[] = {nx, ny, nz, nw};
+    const int periods[4] = {px, py, pz, pw};
+    SHADEOPS_TRY(PNoiseGrid4, x, y, z, w);
+    blocks::pnoise4(x, nx, y, ny, z, nz, w, nw, px, py, pz, pw, out);
+}
+#undef SHADEOPS_TRY
+
+}  // namespace grid
+#endif  // HWY_ONCE
