@@ -76,59 +76,90 @@ struct Corners {
     float keep[1 << N], sign[1 << N], twice[1 << N], k[1 << N], k2[1 << N];
 };
 
-// Corner c's gradient of hash h for N axes, as a function of the x offset,
-// with o[1..N-1] the corner's other offsets; the scalar gradients of
-// lattice/gradients.h (the four-lane forms) taken apart. Branches on the
-// hash predict well: the rows of one y and z cell repeat their hashes.
+// How the gradient of hash h takes the offsets, for N axes: x or not, with
+// which sign, doubled or not, and the rest as neg(o[i1], s1) + neg(o[i2],
+// s2), plus neg(o[i3], s3) in four dimensions, where o[0] is -0, which
+// added leaves a value as it is. The scalar gradients of lattice/gradients.h
+// (the four-lane forms) taken apart:
+//  2-D neg(u, 1) + (v + v), u = x below 4, else y, v the other;
+//  3-D neg(u, 1) + neg(v, 2), u = x below 8, else y; v = y below 4, x at 12
+//      and 14, else z;
+//  4-D (neg(u, 1) + neg(v, 2)) + neg(w, 4), u = x below 24, else y; v = y
+//      below 16, else z; w = z below 8, else t.
+struct Use {
+    bool keep, x_sign, twice;
+    int i1, s1, i2, s2, i3, s3;
+};
+
 template <int N>
-inline void set_corner(Corners<N>& g, int c, int hash, const float* o) {
-    const float all = bits(~0u), none = 0.0f;
-    if constexpr (N == 2) {
-        // neg(u, 1) + (v + v), u = x below 4, else y, v the other.
-        const int h = hash & 7;
+constexpr Use use_of(int h) {
+    Use u{true, false, false, 0, 0, 0, 0, 0, 0};
+    if (N == 2) {
         if (h < 4) {
-            const float v = flip(o[1], h & 2);
-            g.sign[c] = bits(h & 1 ? kSign : 0u);
-            g.twice[c] = 1.0f;
-            g.k[c] = v + v;
+            u.x_sign = h & 1;
+            u.i1 = u.i2 = 1;
+            u.s1 = u.s2 = h & 2;
         } else {
-            g.sign[c] = bits(h & 2 ? kSign : 0u);
-            g.twice[c] = 2.0f;
-            g.k[c] = flip(o[1], h & 1);
+            u.x_sign = h & 2;
+            u.twice = true;
+            u.i1 = 1;
+            u.s1 = h & 1;
         }
-    } else if constexpr (N == 3) {
-        // neg(u, 1) + neg(v, 2): u = x below 8, else y; v = y below 4, x at
-        // 12 and 14, else z.
-        const int h = hash & 15;
+    } else if (N == 3) {
         if (h < 8) {
-            g.keep[c] = all;
-            g.sign[c] = bits(h & 1 ? kSign : 0u);
-            g.k[c] = flip(h < 4 ? o[1] : o[2], h & 2);
+            u.x_sign = h & 1;
+            u.i1 = h < 4 ? 1 : 2;
+            u.s1 = h & 2;
         } else if ((h | 2) == 14) {
-            g.keep[c] = all;
-            g.sign[c] = bits(h & 2 ? kSign : 0u);
-            g.k[c] = flip(o[1], h & 1);
+            u.x_sign = h & 2;
+            u.i1 = 1;
+            u.s1 = h & 1;
         } else {
-            g.keep[c] = none;
-            g.sign[c] = bits(kSign);
-            g.k[c] = flip(o[1], h & 1) + flip(o[2], h & 2);
+            u.keep = false;
+            u.i1 = 1;
+            u.s1 = h & 1;
+            u.i2 = 2;
+            u.s2 = h & 2;
         }
     } else {
-        // (neg(u, 1) + neg(v, 2)) + neg(w, 4): u = x below 24, else y; v = y
-        // below 16, else z; w = z below 8, else t.
-        const int h = hash & 31;
-        g.k2[c] = flip(h < 8 ? o[2] : o[3], h & 4);
+        u.i3 = h < 8 ? 2 : 3;
+        u.s3 = h & 4;
         if (h < 24) {
-            g.keep[c] = all;
-            g.sign[c] = bits(h & 1 ? kSign : 0u);
-            g.k[c] = flip(h < 16 ? o[1] : o[2], h & 2);
+            u.x_sign = h & 1;
+            u.i1 = h < 16 ? 1 : 2;
+            u.s1 = h & 2;
         } else {
-            g.keep[c] = none;
-            g.sign[c] = bits(kSign);
-            g.k[c] = flip(o[1], h & 1) + flip(o[2], h & 2);
+            u.keep = false;
+            u.i1 = 1;
+            u.s1 = h & 1;
+            u.i2 = 2;
+            u.s2 = h & 2;
         }
     }
+    return u;
 }
+
+// The hashes a gradient tells apart: 8, 16 or 32.
+template <int N>
+inline constexpr int kHashes = N == 2 ? 8 : N == 3 ? 16 : 32;
+
+// The parts of the gradient of every hash that depend on the hash alone:
+// the mask on x, the sign on x (the sign of -0 where x is not taken) and
+// the factor on x, as bits.
+template <int N>
+struct XParts {
+    std::uint32_t keep[kHashes<N>], sign[kHashes<N>], twice[kHashes<N>];
+    constexpr XParts() : keep{}, sign{}, twice{} {
+        for (int h = 0; h < kHashes<N>; ++h) {
+            const Use u = use_of<N>(h);
+            keep[h] = u.keep ? ~0u : 0u;
+            sign[h] = u.x_sign || !u.keep ? kSign : 0u;
+            twice[h] = u.twice ? 0x40000000u : 0x3f800000u;
+        }
+    }
+};
+template <int N>
+inline constexpr XParts<N> kXParts{};
 
 // The x axis of a chunk: per sample the two offsets and the fade weight;
 // per run of samples in one cell (as perm sees it, both sides), its start
@@ -177,6 +208,10 @@ struct Row {
     float offset[2][4];
     float fade[4];
     int inner[1 << (N - 1)];
+    // The gradient's sums of the other offsets, for every combination of
+    // sides and every hash.
+    float k[1 << (N - 1)][kHashes<N>];
+    float k2[1 << (N - 1)][kHashes<N>];
 };
 
 template <int N, class Wrap>
@@ -193,6 +228,13 @@ inline void make_row(const float* c, const Wraps<Wrap>& wraps, Row<N>& r) {
         int h = 0;
         for (int k = N - 1; k >= 1; --k) h = lattice::perm[side_cell<Wrap>(a, (rest >> (N - 1 - k)) & 1, k - 1) + h];
         r.inner[rest] = h;
+        float o[4] = {-0.0f, 0.0f, 0.0f, 0.0f};
+        for (int k = 1; k < N; ++k) o[k] = r.offset[(rest >> (N - 1 - k)) & 1][k];
+        for (int hash = 0; hash < kHashes<N>; ++hash) {
+            const Use u = use_of<N>(hash);
+            r.k[rest][hash] = flip(o[u.i1], u.s1) + flip(o[u.i2], u.s2);
+            r.k2[rest][hash] = flip(o[u.i3], u.s3);
+        }
     }
 }
 
@@ -201,9 +243,12 @@ template <int N>
 inline void make_corners(const Row<N>& r, const int (&x_cell)[2], Corners<N>& g) {
     for (int c = 0; c < (1 << N); ++c) {
         const int a = c >> (N - 1), rest = c & ((1 << (N - 1)) - 1);
-        float o[4];
-        for (int k = 1; k < N; ++k) o[k] = r.offset[(rest >> (N - 1 - k)) & 1][k];
-        set_corner<N>(g, c, lattice::perm[x_cell[a] + r.inner[rest]], o);
+        const int h = lattice::perm[x_cell[a] + r.inner[rest]] & (kHashes<N> - 1);
+        g.keep[c] = bits(kXParts<N>.keep[h]);
+        g.sign[c] = bits(kXParts<N>.sign[h]);
+        g.twice[c] = bits(kXParts<N>.twice[h]);
+        g.k[c] = r.k[rest][h];
+        g.k2[c] = r.k2[rest][h];
     }
 }
 
