@@ -67,13 +67,14 @@ inline int side_cell(const gn::Axes& a, int s, int k) {
     return static_cast<int>(gn::cell<Wrap>(a, s, k));
 }
 
-// The corners' gradients over a run, corner c as ((x & keep[c]) ^
-// sign[c]) * twice[c] + k[c] + k2[c], in the form each dimension needs (see
-// Gradient below). Held as arrays, each value written once, for the vector
-// loop to broadcast.
+// The corners' gradients over a run: each corner's hash, as far as the
+// gradient tells hashes apart, corner c's gradient being ((x & keep) ^
+// sign) * twice + k + k2 in the form each dimension needs (see Gradient
+// below), keep, sign and twice by the hash alone (XParts), k and k2 by the
+// hash and the row (Row).
 template <int N>
 struct Corners {
-    float keep[1 << N], sign[1 << N], twice[1 << N], k[1 << N], k2[1 << N];
+    int hash[1 << N];
 };
 
 // How the gradient of hash h takes the offsets, for N axes: x or not, with
@@ -243,12 +244,7 @@ template <int N>
 inline void make_corners(const Row<N>& r, const int (&x_cell)[2], Corners<N>& g) {
     for (int c = 0; c < (1 << N); ++c) {
         const int a = c >> (N - 1), rest = c & ((1 << (N - 1)) - 1);
-        const int h = lattice::perm[x_cell[a] + r.inner[rest]] & (kHashes<N> - 1);
-        g.keep[c] = bits(kXParts<N>.keep[h]);
-        g.sign[c] = bits(kXParts<N>.sign[h]);
-        g.twice[c] = bits(kXParts<N>.twice[h]);
-        g.k[c] = r.k[rest][h];
-        g.k2[c] = r.k2[rest][h];
+        g.hash[c] = lattice::perm[x_cell[a] + r.inner[rest]] & (kHashes<N> - 1);
     }
 }
 
@@ -263,17 +259,20 @@ namespace lg = grid::lattice_grid;
 
 #if SHADEOPS_VECTOR_KERNELS
 
-// A corner's gradient at a vector of x offsets, from the run's constants.
+// A corner's gradient at a vector of x offsets, from the run's and the
+// row's constants.
 template <int N>
-HWY_INLINE VF Gradient(VF x, const lg::Corners<N>& g, int c) {
+HWY_INLINE VF Gradient(VF x, const lg::Row<N>& row, const lg::Corners<N>& g, int c) {
     const DF df;
+    const int h = g.hash[c], rest = c & ((1 << (N - 1)) - 1);
+    const auto& parts = lg::kXParts<N>;
+    const VF k = hn::Set(df, row.k[rest][h]);
     if constexpr (N == 2) {
-        return hn::Add(hn::Mul(hn::Xor(x, hn::Set(df, g.sign[c])), hn::Set(df, g.twice[c])), hn::Set(df, g.k[c]));
-    } else if constexpr (N == 3) {
-        return hn::Add(hn::Xor(hn::And(x, hn::Set(df, g.keep[c])), hn::Set(df, g.sign[c])), hn::Set(df, g.k[c]));
+        return hn::Add(hn::Mul(hn::Xor(x, hn::Set(df, lg::bits(parts.sign[h]))), hn::Set(df, lg::bits(parts.twice[h]))), k);
     } else {
-        const VF u = hn::Xor(hn::And(x, hn::Set(df, g.keep[c])), hn::Set(df, g.sign[c]));
-        return hn::Add(hn::Add(u, hn::Set(df, g.k[c])), hn::Set(df, g.k2[c]));
+        const VF u = hn::Xor(hn::And(x, hn::Set(df, lg::bits(parts.keep[h]))), hn::Set(df, lg::bits(parts.sign[h])));
+        if constexpr (N == 3) return hn::Add(u, k);
+        return hn::Add(hn::Add(u, k), hn::Set(df, row.k2[rest][h]));
     }
 }
 
@@ -282,7 +281,7 @@ HWY_INLINE VF Gradient(VF x, const lg::Corners<N>& g, int c) {
 template <int N, int A>
 HWY_INLINE VF Blend(VF x0, VF x1, VF fx, const lg::Row<N>& row, const lg::Corners<N>& corner, int c) {
     if constexpr (A == N) {
-        return Gradient<N>(c >> (N - 1) ? x1 : x0, corner, c);
+        return Gradient<N>(c >> (N - 1) ? x1 : x0, row, corner, c);
     } else {
         const VF side0 = Blend<N, A + 1>(x0, x1, fx, row, corner, c);
         const VF side1 = Blend<N, A + 1>(x0, x1, fx, row, corner, c | (1 << (N - 1 - A)));
