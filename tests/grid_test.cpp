@@ -277,6 +277,30 @@ void expect_same(const Words& got, const Words& want, std::size_t samples, const
     }
 }
 
+// Rows longer than the kernels take in one piece, the other axes short.
+Axes long_rows() {
+    Axes a = make_axes(false);
+    a.f[0].clear();
+    for (float c = -7.3f; a.f[0].size() < 2500; c += 0.0078125f) a.f[0].push_back(c);
+    const std::size_t others[4] = {0, 3, 2, 2};
+    for (int k = 1; k < 4; ++k) a.f[k].resize(others[k]);
+    for (int k = 0; k < 3; ++k) a.d[k].assign(a.f[k].begin(), a.f[k].end());
+    return a;
+}
+
+TEST(Grid, LongRowsEqualThePositionArrayForm) {
+    const Axes axes = long_rows();
+    for (int p = 0; p < batch::path_count(); ++p) {
+        batch::take_path(p);
+        for (const Case& c : cases()) {
+            const Tile t = whole(axes, c.dims);
+            const std::string what = std::string(c.name) + " on path " + batch::path_name(p) + ", long rows";
+            expect_same(c.grid(axes, t), c.points(axes, t), t.size(), what.c_str());
+        }
+    }
+    batch::take_path(0);
+}
+
 TEST(Grid, EqualsThePositionArrayFormOnEveryPath) {
     for (bool scattered : {false, true}) {
         const Axes axes = make_axes(scattered);
