@@ -19,8 +19,8 @@
 #include "lattice/lattice_cell.h"
 #include "lattice/perm.h"
 #include "paths.h"
-#include "simplex/simplex_corners.h"
 #include "simplex_cell-inl.h"
+#include "simplex_sum-inl.h"
 
 #ifndef SHADEOPS_GRID_SIMPLEX_ONCE
 #define SHADEOPS_GRID_SIMPLEX_ONCE
@@ -93,23 +93,6 @@ namespace HWY_NAMESPACE {
 namespace sg = grid::simplex_grid;
 
 #if SHADEOPS_VECTOR_KERNELS
-
-// The contributions of corners 0 to N added in order, times the output
-// scale, as the batch kernel sums them.
-template <int N>
-HWY_INLINE VF SimplexSum(const SimplexLanes<N>& s, const Vectors<DI, N + 1>& hash) {
-    VF total;
-    for (int m = 0; m <= N; ++m) {
-        Vectors<DF, N> offset;
-        const VF falloff = CornerOf(s, m, offset);
-        const VF f2 = hn::Mul(falloff, falloff);
-        const VF f4 = hn::Mul(f2, f2);
-        const VF g = Gradient(hash[m], offset);
-        const VF contribution = hn::IfThenZeroElse(hn::Lt(falloff, hn::Zero(DF())), hn::Mul(g, f4));
-        total = m == 0 ? contribution : hn::Add(total, contribution);
-    }
-    return hn::Mul(total, hn::Set(DF(), simplex::corners::kScale<N>));
-}
 
 // The hash of corner m of a cube for every lane, by the lanes' walks. The
 // ranks of a walk are always a permutation of 0 to N - 1, NaN offsets
@@ -222,7 +205,7 @@ HWY_INLINE void SimplexVectors(const float* x, const float* other, int count, sg
             s.rank.Set(a, hn::Load(di, g.rank[a] + at));
         }
         for (int m = 0; m <= N; ++m) hash.Set(m, hn::Load(di, g.hash[m] + at));
-        hn::StoreU(SimplexSum(s, hash), df, out + at);
+        hn::StoreU(SnoiseLanes(s, hash), df, out + at);
     }
 }
 
