@@ -339,7 +339,7 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
 // runs of about these lengths on.
 template <int N>
 HWY_INLINE bool WorthSharing(const float* x, std::size_t nx) {
-    constexpr std::size_t kShortestRun = N == 2 ? 3 : N == 3 ? 5 : 12;
+    constexpr std::size_t kShortestRun = N == 2 ? 3 : N == 3 ? 4 : 6;
     std::size_t runs = 1;
     for (std::size_t i = 1; i < nx; ++i) {
         runs += lattice::lattice_floor(x[i]) != lattice::lattice_floor(x[i - 1]);
