@@ -238,7 +238,7 @@ constexpr OctantTables octant_tables() {
                 step += static_cast<std::uint32_t>(offset) * kSeedMultipliers[a];
             }
             e.seed_step[lane] = step;
-            for (int m = 0; m < kMaxPoints; ++m) e.name[m][lane] = kMaxPoints * place + m;
+            for (int m = 0; m < kMaxPoints; ++m) e.name[m][lane] = static_cast<std::uint64_t>(kMaxPoints * place + m);
             e.holds[lane] = place == kNoCube ? 0 : -1;
         }
     }

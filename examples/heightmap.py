@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""A 512 x 512 heightmap: fractal Brownian motion of simplex noise, written
-as a 16-bit greyscale PNG with numpy and the standard library only.
+"""A 512 x 512 heightmap: fractal Brownian motion of simplex noise, one call
+over an open grid, written as a 16-bit greyscale PNG with numpy and the
+standard library only.
 
     PYTHONPATH=build/release/python python3 examples/heightmap.py [out.png]
 """
@@ -14,31 +15,22 @@ try:
     import numpy as np
 except ImportError:
     sys.exit("heightmap.py: this Python has no numpy; run it with one that has (Debian: /usr/bin/python3)")
+# Run from a source checkout, the module of the release build serves too.
+release_build = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "build", "release", "python")
+if os.path.isdir(release_build):
+    sys.path.append(release_build)
 try:
     import shadeops
-except ImportError:
-    # Run from a source checkout: the module of the release build.
-    here = os.path.dirname(os.path.abspath(__file__))
-    sys.path.insert(0, os.path.join(here, os.pardir, "build", "release", "python"))
-    try:
-        import shadeops
-    except ImportError:
-        sys.exit("heightmap.py: no module shadeops; build it, then put build/release/python on PYTHONPATH")
+except ModuleNotFoundError as error:
+    if error.name != "shadeops":
+        raise
+    sys.exit(f"heightmap.py: {sys.executable} finds no module shadeops; install it (pip install . in the source "
+             "tree, or cmake --install) or put the folder that holds it on PYTHONPATH")
+except ImportError as error:
+    sys.exit(f"heightmap.py: {error}")
 
 SIZE = 512
 OCTAVES = 7
-
-
-def fbm(x, y, octaves=OCTAVES, lacunarity=2.0, gain=0.5):
-    """Octaves of simplex noise, each twice the frequency and half the amplitude."""
-    height = np.zeros(np.broadcast(x, y).shape, np.float32)
-    frequency, amplitude = 1.0, 1.0
-    for octave in range(octaves):
-        # Each octave is shifted, so that the lattice points of all do not meet at 0.
-        height += amplitude * shadeops.snoise2(x * frequency + 17.3 * octave, y * frequency - 5.1 * octave)
-        frequency *= lacunarity
-        amplitude *= gain
-    return height
 
 
 def write_png16(path, image):
@@ -56,12 +48,18 @@ def write_png16(path, image):
                 + chunk(b"IEND", b""))
 
 
-def heightmap(size=SIZE):
-    """The heights over [0, 4) x [0, 4), scaled to the full 16-bit range."""
-    coords = np.linspace(0.0, 4.0, size, endpoint=False, dtype=np.float32)
-    height = fbm(coords[np.newaxis, :], coords[:, np.newaxis])
+def scaled16(height):
+    """Heights scaled to the full 16-bit range."""
     low, high = height.min(), height.max()
     return np.round((height - low) / (high - low) * 65535.0).astype(np.uint16)
+
+
+def heightmap(size=SIZE):
+    """The heights over [0, 4) x [0, 4): x along the rows, y down the columns."""
+    coords = np.linspace(0.0, 4.0, size, endpoint=False, dtype=np.float32)
+    height = shadeops.fractal("fbm", "simplexnoise", x=coords[np.newaxis, :], y=coords[:, np.newaxis],
+                              octaves=OCTAVES)
+    return scaled16(height)
 
 
 def main():

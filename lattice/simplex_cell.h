@@ -75,7 +75,8 @@ inline SimplexCell<N> locate_simplex(const float (&p)[N]) {
     for (int a = 0; a < N - 1; ++a) point[a] = p[a];
     float sum = p[0];
     for (int a = 1; a < N; ++a) sum = sum + p[a];
-    const float skew = sum * S::skew;
+    // The product in double, rounded once to single.
+    const float skew = static_cast<float>(sum * S::skew);
     const Ints4 cell = lattice_cells(point + skew).index;
 
     // Summed in double, where a sum of four 32-bit cells is exact, so that

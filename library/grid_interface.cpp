@@ -9,15 +9,7 @@ namespace {
 
 using status::given;
 using status::periods;
-
-// The checks in their order: the pointers when there are elements (a count
-// too large for size_t has elements), the count, the parameters whatever the
-// count.
-template <class Run>
-int run_grid(bool count_fits, std::size_t n, bool required_given, int parameters, Run grid_call) {
-    if (!count_fits) return required_given ? SHADEOPS_COUNT_OVERFLOW : SHADEOPS_NULL_POINTER;
-    return status::run(n, required_given, parameters, grid_call);
-}
+using status::run_grid;
 
 }  // namespace
 

@@ -192,24 +192,41 @@ HWY_INLINE M8 BitAtSign(V8 index) {
 }
 
 template <int First>
-HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> PieceOf(V8 low) {
-    const V8 piece = hn::LoadDup128(D8(), lattice::perm + 16 * First);
+HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> PieceOf(const std::uint8_t* table, V8 low) {
+    const V8 piece = hn::LoadDup128(D8(), table + 16 * First);
     return hn::BitCast(hn::RebindToSigned<D8>(), hn::TableLookupBytes(piece, low));
 }
 
 template <int First, class... Lower>
-HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> PieceOf(V8 low, M8 bit, Lower... lower_bits) {
-    const auto lower = PieceOf<First>(low, lower_bits...);
-    const auto upper = PieceOf<First + (1 << sizeof...(Lower))>(low, lower_bits...);
+HWY_INLINE hn::Vec<hn::RebindToSigned<D8>> PieceOf(const std::uint8_t* table, V8 low, M8 bit, Lower... lower_bits) {
+    const auto lower = PieceOf<First>(table, low, lower_bits...);
+    const auto upper = PieceOf<First + (1 << sizeof...(Lower))>(table, low, lower_bits...);
     return hn::IfThenElse(bit, upper, lower);
 }
 
-HWY_INLINE V8 PermBytes(V8 index) {
+// table[index] for every byte, table 256 bytes.
+HWY_INLINE V8 LookupBytes(const std::uint8_t* table, V8 index) {
     const D8 d8;
     const V8 low = hn::And(index, hn::Set(d8, 0x0F));
     // Bits 7, 6, 5 and 4 of the index.
-    return hn::BitCast(d8, PieceOf<0>(low, BitAtSign<0>(index), BitAtSign<1>(index), BitAtSign<2>(index),
+    return hn::BitCast(d8, PieceOf<0>(table, low, BitAtSign<0>(index), BitAtSign<1>(index), BitAtSign<2>(index),
                                       BitAtSign<3>(index)));
+}
+
+HWY_INLINE V8 PermBytes(V8 index) { return LookupBytes(lattice::perm, index); }
+
+// The last lookup of a hash of N axes: perm[index] as the code of its
+// gradient.
+template <int N>
+HWY_INLINE V8 GradientCodeBytes(V8 index) {
+    return LookupBytes(batch_tables::tables.gradient_code[N - 2], index);
+}
+
+// One vector's codes, bytes from codes on, widened with their sign, so that
+// bit 7 of a code is the sign of its lane.
+HWY_INLINE VI GradientCodes(const std::uint8_t* codes) {
+    const hn::Rebind<std::int8_t, DF> d8;
+    return hn::PromoteTo(DI(), hn::LoadU(d8, reinterpret_cast<const std::int8_t*>(codes)));
 }
 
 // The quintic t * t * t * (t * (t * 6 - 15) + 10).
@@ -233,8 +250,6 @@ HWY_INLINE VF NegateIfBit(VF v, VI h) {
     return hn::BitCast(DF(), hn::Xor(hn::BitCast(du, v), flip));
 }
 
-HWY_INLINE MF Below(VI h, int limit) { return AsFloatMask(hn::Lt(h, hn::Set(DI(), limit))); }
-
 // The gradient functions of lattice/gradients.h.
 HWY_INLINE VF Grad1(VI hash, VF x) {
     const DI di;
@@ -243,37 +258,53 @@ HWY_INLINE VF Grad1(VI hash, VF x) {
     return hn::Mul(NegateIfBit<3>(magnitude, h), x);
 }
 
+// The gradients of lattice/gradients.h by their codes (tables.h): a code's
+// bits 7, 6 and 5, each shifted into the sign, choose the components, and
+// its low bits are the hash's, which choose the signs. The code of a hash h
+// sets bit 7 where u is y (h & 7 at least 4 in 2-D, h & 15 at least 8 in
+// 3-D, h & 31 at least 24 in 4-D); in 3-D bit 6 where v is y (h below 4) and
+// bit 5 where it is x (h 12 or 14); in 4-D bit 6 where v is z (h at least
+// 16) and bit 5 where w is t (h at least 8).
+template <int Bit>
+HWY_INLINE VF IfCodeBit(VI code, VF yes, VF no) {
+    // Widened with its sign, a code's bit 7 is its lane's sign already.
+    const VI at_sign = Bit == 7 ? code : hn::ShiftLeft<31 - Bit>(code);
+#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_SSE4
+    // The blend instruction reads the sign alone.
+    return hn::IfThenElse(hn::MaskFromVec(hn::BitCast(DF(), at_sign)), yes, no);
+#else
+    // Highway's IfNegativeThenElse of 32-bit lanes also reads the other bits
+    // on SSSE3, which has no such blend.
+    return hn::IfThenElse(AsFloatMask(hn::MaskFromVec(hn::BroadcastSignBit(at_sign))), yes, no);
+#endif
+}
+
 // u + 2v in single precision, as the four-lane grad2 of the cores forms it.
-HWY_INLINE VF Grad2(VI hash, VF x, VF y) {
-    const VI h = hn::And(hash, hn::Set(DI(), 7));
-    const VF u = hn::IfThenElse(Below(h, 4), x, y);
+HWY_INLINE VF Grad2(VI code, VF x, VF y) {
+    const VF u = IfCodeBit<7>(code, y, x);
     const VF other = hn::Xor(hn::Xor(u, x), y);
-    const VF v = NegateIfBit<1>(other, h);
-    return hn::Add(NegateIfBit<0>(u, h), hn::Add(v, v));
+    const VF v = NegateIfBit<1>(other, code);
+    return hn::Add(NegateIfBit<0>(u, code), hn::Add(v, v));
 }
 
-HWY_INLINE VF Grad3(VI hash, VF x, VF y, VF z) {
-    const DI di;
-    const VI h = hn::And(hash, hn::Set(di, 15));
-    const VF u = hn::IfThenElse(Below(h, 8), x, y);
-    const MF twelve_or_fourteen = AsFloatMask(hn::Eq(hn::Or(h, hn::Set(di, 2)), hn::Set(di, 14)));
-    const VF v = hn::IfThenElse(Below(h, 4), y, hn::IfThenElse(twelve_or_fourteen, x, z));
-    return hn::Add(NegateIfBit<0>(u, h), NegateIfBit<1>(v, h));
+HWY_INLINE VF Grad3(VI code, VF x, VF y, VF z) {
+    const VF u = IfCodeBit<7>(code, y, x);
+    const VF v = IfCodeBit<6>(code, y, IfCodeBit<5>(code, x, z));
+    return hn::Add(NegateIfBit<0>(u, code), NegateIfBit<1>(v, code));
 }
 
-HWY_INLINE VF Grad4(VI hash, VF x, VF y, VF z, VF t) {
-    const VI h = hn::And(hash, hn::Set(DI(), 31));
-    const VF u = hn::IfThenElse(Below(h, 24), x, y);
-    const VF v = hn::IfThenElse(Below(h, 16), y, z);
-    const VF w = hn::IfThenElse(Below(h, 8), z, t);
-    const VF uv = hn::Add(NegateIfBit<0>(u, h), NegateIfBit<1>(v, h));
-    return hn::Add(uv, NegateIfBit<2>(w, h));
+HWY_INLINE VF Grad4(VI code, VF x, VF y, VF z, VF t) {
+    const VF u = IfCodeBit<7>(code, y, x);
+    const VF v = IfCodeBit<6>(code, z, y);
+    const VF w = IfCodeBit<5>(code, t, z);
+    const VF uv = hn::Add(NegateIfBit<0>(u, code), NegateIfBit<1>(v, code));
+    return hn::Add(uv, NegateIfBit<2>(w, code));
 }
 
-// The gradient of an offset of two to four axes.
-HWY_INLINE VF Gradient(VI hash, const Vectors<DF, 2>& d) { return Grad2(hash, d[0], d[1]); }
-HWY_INLINE VF Gradient(VI hash, const Vectors<DF, 3>& d) { return Grad3(hash, d[0], d[1], d[2]); }
-HWY_INLINE VF Gradient(VI hash, const Vectors<DF, 4>& d) { return Grad4(hash, d[0], d[1], d[2], d[3]); }
+// The gradient of an offset of two to four axes, by its code.
+HWY_INLINE VF Gradient(VI code, const Vectors<DF, 2>& d) { return Grad2(code, d[0], d[1]); }
+HWY_INLINE VF Gradient(VI code, const Vectors<DF, 3>& d) { return Grad3(code, d[0], d[1], d[2]); }
+HWY_INLINE VF Gradient(VI code, const Vectors<DF, 4>& d) { return Grad4(code, d[0], d[1], d[2], d[3]); }
 
 // f applied to each lane widened to double, the result rounded to single:
 // an expression the cores form in double between two held singles.

@@ -101,19 +101,19 @@ HWY_INLINE void MakeAxisGroup(const float* c, Wrap wrap, AxisGroup& g, Vectors<D
 
 // The hashes of the 2^N corners of a group in bytes, corner sum over a of
 // side(a) << (N - 1 - a): perm[x cell + perm[y cell + ...]], the last axis
-// innermost. Axis A takes both sides of the hash inner of the axes after it.
+// innermost, the x lookup giving the gradient's code. Axis A takes both
+// sides of the hash inner of the axes after it.
 template <int N, int A>
 HWY_INLINE void CornerHashes(const Vectors<D8, 2> (&cell)[N], V8 inner, int corner,
                              std::uint8_t (&hash)[1 << N][kGroupLanes]) {
     for (int s = 0; s < 2; ++s) {
         V8 index = cell[A][s];
         if constexpr (A < N - 1) index = hn::Add(index, inner);
-        const V8 h = PermBytes(index);
         const int next = corner | (s << (N - 1 - A));
         if constexpr (A == 0) {
-            hn::Store(h, D8(), hash[next]);
+            hn::Store(GradientCodeBytes<N>(index), D8(), hash[next]);
         } else {
-            CornerHashes<N, A - 1>(cell, h, next, hash);
+            CornerHashes<N, A - 1>(cell, PermBytes(index), next, hash);
         }
     }
 }
@@ -129,7 +129,7 @@ HWY_INLINE VF BlendCorners(const Vectors<DF, 2> (&offset)[N], const Vectors<DF, 
     if constexpr (A == N) {
         Vectors<DF, N> d;
         for (int a = 0; a < N; ++a) d.Set(a, offset[a][(corner >> (N - 1 - a)) & 1]);
-        return Gradient(hn::PromoteTo(DI(), hn::LoadU(D8Quarter(), hash[corner] + at)), d);
+        return Gradient(GradientCodes(hash[corner] + at), d);
     } else {
         const VF side0 = BlendCorners<N, A + 1>(offset, fade, hash, at, corner);
         const VF side1 = BlendCorners<N, A + 1>(offset, fade, hash, at, corner | (1 << (N - 1 - A)));

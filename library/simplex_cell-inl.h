@@ -154,10 +154,11 @@ struct SimplexGroup {
 
 // The hashes of corners M to N in bytes, from the cells and ranks of the
 // group in bytes and the two hashes of the last axis's cells, inner[s] for
-// side s. The last axis is looked up innermost, x outermost; corner m steps
-// along the axes whose rank is at least N - m, corner 0 along none and
-// corner N along all.
-template <int N, int M = 0>
+// side s. The last axis is looked up innermost, x outermost, as the code of
+// the lattice gradient it selects where Codes holds; corner m steps along the
+// axes whose rank is at least N - m, corner 0 along none and corner N along
+// all.
+template <int N, bool Codes, int M = 0>
 HWY_INLINE void GroupHashes(const Vectors<D8, N>& cell, const Vectors<D8, N>& rank, const Vectors<D8, 2>& inner,
                             SimplexGroup<N>& g) {
     const D8 d8;
@@ -174,13 +175,13 @@ HWY_INLINE void GroupHashes(const Vectors<D8, N>& cell, const Vectors<D8, N>& ra
             // A true mask is all ones, so subtracting it adds one.
             index = hn::Sub(index, hn::VecFromMask(d8, steps(a)));
         }
-        h = PermBytes(index);
+        h = Codes && a == 0 ? GradientCodeBytes<N>(index) : PermBytes(index);
     }
     hn::Store(h, d8, g.hash[M]);
-    if constexpr (M < N) GroupHashes<N, M + 1>(cell, rank, inner, g);
+    if constexpr (M < N) GroupHashes<N, Codes, M + 1>(cell, rank, inner, g);
 }
 
-template <int N>
+template <int N, bool Codes = false>
 HWY_INLINE void LocateGroup(const float* const (&p)[N], std::size_t i, SimplexGroup<N>& g) {
     const DF df;
     const DI di;
@@ -208,11 +209,11 @@ HWY_INLINE void LocateGroup(const float* const (&p)[N], std::size_t i, SimplexGr
     Vectors<D8, 2> inner;
     inner.Set(0, PermBytes(cell8[N - 1]));
     inner.Set(1, PermBytes(hn::Add(cell8[N - 1], hn::Set(D8(), 1))));
-    GroupHashes(cell8, rank8, inner, g);
+    GroupHashes<N, Codes>(cell8, rank8, inner, g);
 }
 
-// Vector k of a group, and its corner hashes.
-template <int N>
+// Vector k of a group, and its corner hashes (or codes, where Codes holds).
+template <int N, bool Codes = false>
 HWY_INLINE SimplexLanes<N> LanesOf(const SimplexGroup<N>& g, int k, Vectors<DI, N + 1>& hash) {
     const DF df;
     const DI di;
@@ -222,7 +223,9 @@ HWY_INLINE SimplexLanes<N> LanesOf(const SimplexGroup<N>& g, int k, Vectors<DI, 
         s.offset.Set(a, hn::Load(df, g.offset[a] + at));
         s.rank.Set(a, hn::Load(di, g.rank[a] + at));
     }
-    for (int m = 0; m <= N; ++m) hash.Set(m, hn::PromoteTo(di, hn::LoadU(D8Quarter(), g.hash[m] + at)));
+    for (int m = 0; m <= N; ++m) {
+        hash.Set(m, Codes ? GradientCodes(g.hash[m] + at) : hn::PromoteTo(di, hn::LoadU(D8Quarter(), g.hash[m] + at)));
+    }
     return s;
 }
 

@@ -7,6 +7,25 @@
 namespace batch_tables {
 namespace {
 
+// A code's bit 7, 6 and 5 choose the gradient's components, bits 0 to 2 are
+// the hash's own, which choose their signs.
+std::uint8_t gradient_code(int dimensions, int hash) {
+    switch (dimensions) {
+    case 2: {
+        const int h = hash & 7;
+        return static_cast<std::uint8_t>((h >= 4) << 7 | (h & 3));
+    }
+    case 3: {
+        const int h = hash & 15;
+        return static_cast<std::uint8_t>((h >= 8) << 7 | (h < 4) << 6 | (h == 12 || h == 14) << 5 | (h & 3));
+    }
+    default: {
+        const int h = hash & 31;
+        return static_cast<std::uint8_t>((h >= 24) << 7 | (h >= 16) << 6 | (h >= 8) << 5 | (h & 7));
+    }
+    }
+}
+
 // The rotating gradient rows are read through the rotations themselves: at
 // angle 0 a row turns into itself and at a quarter turn (sine 1, cosine 0)
 // a 3-D pair turns into its v, exactly, every product with 0 or 1 exact and
@@ -14,6 +33,9 @@ namespace {
 Tables make_tables() {
     Tables t{};
     for (int i = 0; i < 512; ++i) t.perm[i] = lattice::perm[i];
+    for (int d = 2; d <= 4; ++d) {
+        for (int i = 0; i < 256; ++i) t.gradient_code[d - 2][i] = gradient_code(d, lattice::perm[i]);
+    }
     for (int code = 0; code < 64; ++code) {
         for (int a = 0; a < 4; ++a) t.packed_ranks[code] |= simplex::rank_table[code][a] << (8 * a);
     }

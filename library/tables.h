@@ -17,6 +17,9 @@ struct Tables {
     float grad2[2][8];
     float grad3u[3][16];
     float grad3v[3][16];
+    // perm[i] as the code of the gradient it selects in two to four
+    // dimensions (lanes-inl.h's GradientOfCode), for the hashes' last lookup.
+    std::uint8_t gradient_code[3][256];
 };
 
 extern const Tables tables;

@@ -12,9 +12,14 @@ constexpr const char* kModule =
     "results have the broadcast shape, float32 (float64 for Worley distances,\n"
     "uint32 for identifiers), or are numpy scalars when every argument is a\n"
     "scalar. Other numeric dtypes are converted first, float64 to float32 by\n"
-    "rounding to nearest. Every function takes out=, preallocated arrays to\n"
-    "write the results into. The interpreter's lock is released while the\n"
-    "library computes, so calls from several threads run at once.";
+    "rounding to nearest. Coordinates may be given by keyword (x=, y=, z=, w=);\n"
+    "coordinates that broadcast as an open grid, as numpy.ogrid and\n"
+    "numpy.meshgrid(sparse=True) make them, take the library's grid form: the\n"
+    "same bits as the dense arrays give, without them. Every function takes\n"
+    "out=, preallocated arrays to write the results into. The interpreter's\n"
+    "lock is released while the library computes, so calls from several\n"
+    "threads run at once. A parameter the library refuses raises ValueError in\n"
+    "the library's own words.";
 
 // What out= takes, for every function.
 #define SHADEOPS_OUT_NOTE                                                                          \
@@ -27,9 +32,16 @@ constexpr const char* kModule =
   "another output, and any other mismatch, raises ValueError or TypeError and\n"                   \
   "writes nothing.\n"
 
+// How coordinates may come, for every function.
+#define SHADEOPS_GRID_NOTE                                                                         \
+  "Coordinates may be given by keyword. Coordinates that broadcast as an open\n"                   \
+  "grid (each varying along its own axis only, or constant, as numpy.ogrid\n"                      \
+  "makes them; every other argument constant) are computed by the library's\n"                     \
+  "grid form, with the same bits as the dense arrays.\n"
+
 #define SHADEOPS_ARGS_NOTE                                                                         \
   "Arguments broadcast together; the result is float32 of the broadcast shape, a\n"                \
-  "numpy scalar when every argument is a scalar.\n" SHADEOPS_OUT_NOTE                              \
+  "numpy scalar when every argument is a scalar.\n" SHADEOPS_GRID_NOTE SHADEOPS_OUT_NOTE           \
   "A NaN coordinate gives NaN. An infinite coordinate, or one of magnitude 2**31\n"                \
   "or more, gives a finite value that carries no pattern.\n"
 
@@ -94,7 +106,7 @@ constexpr const char* kWorley =
     "identifier 0; one beyond about 5.39e9 units gives finite values that carry\n"
     "no pattern.\n"
     "Arguments broadcast together; the results have the broadcast shape, numpy\n"
-    "scalars when every argument is a scalar.\n" SHADEOPS_OUT_NOTE;
+    "scalars when every argument is a scalar.\n" SHADEOPS_GRID_NOTE SHADEOPS_OUT_NOTE;
 
 constexpr const char* kSrdnoise2 =
     "2-D simplex noise whose lattice gradients all turn by one angle.\n"
@@ -116,10 +128,81 @@ constexpr const char* kSrdnoise3 =
     "An infinite angle gives NaN.\n"
     "\n" SHADEOPS_ARGS_NOTE;
 
+#define SHADEOPS_REMAPPED(family, noise, low, high)                                                \
+  "The " family " plug-in rows' own values: (n + 1) * 0.5 of the signed\n"                         \
+  noise " n in one to four dimensions, nothing clamped.\n"                                          \
+  "\n"                                                                                             \
+  "The coordinates given, x first, choose the dimensions: y, z and w default to\n"                 \
+  "None. channels=3 gives the three-channel rows (vector, point, color) in a\n"                    \
+  "last axis of length 3: channel 0 at the coordinates as they are, channels 1\n"                  \
+  "and 2 at the plug-ins' offsets (x + 19.34, y + 7.66, z + 3.23, w + 2.77 and\n"                  \
+  "x + 5.47, y + 17.85, z + 11.04, w + 13.19). Another channel count raises\n"                     \
+  "ValueError. Values lie in about " low " to " high " (four dimensions; fewer\n"                   \
+  "stay inside that).\n"                                                                           \
+  "\n"                                                                                             \
+  "Arguments broadcast together; the result is float32 of the broadcast shape\n"                  \
+  "(and 3 more with channels=3), a numpy scalar for one channel when every\n"                      \
+  "argument is a scalar.\n" SHADEOPS_GRID_NOTE SHADEOPS_OUT_NOTE                                    \
+  "A NaN coordinate gives NaN.\n"
+
+constexpr const char* kImprovednoise = SHADEOPS_REMAPPED("improvednoise", "gradient noise (noise1 to noise4)",
+                                                         "-0.04", "1.04");
+constexpr const char* kSimplexnoise = SHADEOPS_REMAPPED("simplexnoise", "simplex noise (snoise1 to snoise4)",
+                                                        "0.005", "0.995");
+
+constexpr const char* kCellularnoise =
+    "The cellularnoise plug-in rows' own values: F1, F2 and the nearest\n"
+    "feature point's identifier, each in single precision as the plug-ins store\n"
+    "them.\n"
+    "\n"
+    "The position is the float32 coordinates widened to float64, z = 0 when z is\n"
+    "None; F1 and F2 are worley's distances rounded to float32, and the\n"
+    "identifier worley's uint32 rounded to float32 (exact below 2**24). Returns\n"
+    "the tuple (f1, f2, id), all float32: 0 <= F1 <= F2, F1 up to about 2.6 and\n"
+    "F2 up to about 2.9. A NaN or infinite coordinate gives NaN distances and\n"
+    "identifier 0.\n"
+    "Arguments broadcast together; the results have the broadcast shape, numpy\n"
+    "scalars when every argument is a scalar.\n" SHADEOPS_GRID_NOTE SHADEOPS_OUT_NOTE;
+
+constexpr const char* kFractal =
+    "A fractal sum of the shading-language header shadeops_fractal.h, bit for\n"
+    "bit what the header computes in a renderer and swatch --fractal prints.\n"
+    "\n"
+    "kind is one of 'fbm', 'turbulence', 'ridged', 'warp', 'edges', and noise one\n"
+    "of 'improvednoise', 'simplexnoise', 'srdnoise', 'cellularnoise', as the\n"
+    "header pairs them: improvednoise and simplexnoise with fbm, turbulence,\n"
+    "ridged and warp; srdnoise with fbm, turbulence and ridged; cellularnoise\n"
+    "with fbm (of F1) and edges (the fbm of F2 - F1). Another word or pair raises\n"
+    "ValueError, a non-str TypeError. kind, noise and the coordinates may be\n"
+    "given by keyword; z=None is z = 0, a 2-D slice.\n"
+    "\n"
+    "Octave k is the noise at p * lacunarity**k with amplitude gain**k; octaves\n"
+    "may be fractional (the last counts with its fraction), at most 32 are\n"
+    "summed, and octaves of 0, below 0 or NaN give 0. offset is ridged's, amount\n"
+    "warp's displacement and angle srdnoise's first turn, in radians; a sum\n"
+    "ignores the parameters it does not use. The parameters are rounded to\n"
+    "float32, as swatch reads them; a lacunarity or gain that is not finite\n"
+    "raises ValueError. width, when given, makes the _filtered forms: an octave\n"
+    "fades towards its mean while its frequency times the width goes from 1/4 to\n"
+    "1/2. period, an int or a tuple of one int per axis (x, y, z), each 1 to\n"
+    "2**31 - 1, makes the periodic sum of improvednoise with fbm, turbulence or\n"
+    "ridged, which repeats every period units over non-negative coordinates and\n"
+    "needs a whole lacunarity of at least 2; else ValueError.\n"
+    "\n"
+    "With A = 1 + gain + gain**2 + ... over the octaves (1.875 for 4 octaves with\n"
+    "gain 0.5), fbm and warp lie within about -A to A, turbulence 0 to A and\n"
+    "ridged 0 to A * offset**2, most values well inside.\n"
+    "\n"
+    "x, y, z, angle and width broadcast together; the result is float32 of the\n"
+    "broadcast shape, a numpy scalar when every one is a scalar.\n" SHADEOPS_GRID_NOTE SHADEOPS_OUT_NOTE
+    "A NaN coordinate gives NaN.\n";
+
+#undef SHADEOPS_REMAPPED
 #undef SHADEOPS_SIMPLEX
 #undef SHADEOPS_PERIODIC
 #undef SHADEOPS_GRADIENT
 #undef SHADEOPS_ARGS_NOTE
+#undef SHADEOPS_GRID_NOTE
 #undef SHADEOPS_OUT_NOTE
 
 }  // namespace docs

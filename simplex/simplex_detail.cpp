@@ -12,7 +12,7 @@ Ranks<N> ranks(const float (&offset)[N]) {
     for (int a = 0; a < N; ++a) s.offset[a] = offset[a];
     corners::walk_ranks(s);
     Ranks<N> r;
-    for (int a = 0; a < N; ++a) r[a] = s.rank[a];
+    for (int a = 0; a < N; ++a) r[static_cast<std::size_t>(a)] = s.rank[a];
     return r;
 }
 

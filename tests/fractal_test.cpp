@@ -1,11 +1,13 @@
-// Fractal sums: swatch's sums against a plain loop written from the header's
-// formulas, bit for bit, for every kind over every family it takes; closed
-// forms where the loop has one or no octave left; the tool's call and render;
-// the header's table of functions and its means.
+// Fractal sums: swatch's and the library's sums against a plain loop written
+// from the header's formulas, bit for bit, for every kind over every family
+// it takes; closed forms where the loop has one or no octave left; the
+// library's grids, tiles, vector paths, periods and statuses; the tool's
+// call and render; the header's table of functions and its means.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -13,7 +15,11 @@
 
 #include "binding.h"
 #include "fractal.h"
+#include "shadeops/shadeops.h"
+#include "shadeops_library/batch.h"
 #include "support/plugins.h"
+#include "support/png_read.h"
+#include "support/samples.h"
 #include "support/swatch.h"
 
 #ifdef SWATCH_WITH_OPENEXR
@@ -79,8 +85,7 @@ const Params kParams[] = {
     {-2, 2, 0.5f, 1, 0.5f, 0.1f},
     {kNaN, 2, 0.5f, 1, 0.5f, std::nullopt},
     {-kInf, 2, 0.5f, 1, 0.5f, std::nullopt},
-    {3, kNaN, 0.5f, 1, 0.5f, 0.1f},
-    {3, 2, kNaN, kNaN, kNaN, kNaN},            // a NaN width filters nothing
+    {3, 2, 0.5f, kNaN, kNaN, kNaN},            // a NaN width filters nothing
     {3, 2, 0.5f, 1, 0.5f, kInf},               // every octave removed
     {3, 2, 0.5f, 1, 0.5f, -1},
     {3, 0, 0.5f, 1, 0.5f, 0.2f},
@@ -122,8 +127,21 @@ float noise(const Form& form, const float* q, float angle) {
 
 float clamp01(float x) { return std::min(std::max(x, 0.0f), 1.0f); }
 
-// The sum as the formulas give it, one operation at a time, left to right.
-float reference(const Form& form, FractalKind kind, const Place& place, const Params& k) {
+// Octave k's periodic noise, 2 r(pnoise3(q, P, P, P)) - 1 with P = N L^k,
+// or the plain noise where P exceeds 2^31 - 1.
+float periodic_noise(const Form& form, const float* q, int octave, int period, float lacunarity) {
+    std::int64_t p = period;
+    for (int i = 0; i < octave && p <= INT32_MAX; ++i) p *= static_cast<std::int64_t>(lacunarity);
+    if (p > INT32_MAX) return noise(form, q, 0);
+    const int P = static_cast<int>(p);
+    float n = 0;
+    EXPECT_EQ(shadeops_pnoise3(&q[0], &q[1], &q[2], P, P, P, &n, 1), 0);
+    return 2.0f * ((n + 1.0f) * 0.5f) - 1.0f;
+}
+
+// The sum as the formulas give it, one operation at a time, left to right;
+// with a period, over the periodic noise.
+float reference(const Form& form, FractalKind kind, const Place& place, const Params& k, int period = 0) {
     float p[3] = {place.p[0], place.p[1], place.p[2]};
     if (kind == FractalKind::Warp) {
         std::string drift = form.call;
@@ -138,13 +156,13 @@ float reference(const Form& form, FractalKind kind, const Place& place, const Pa
     const float oc = std::min(k.octaves, 32.0f);
     float sum = 0, amp = 1, w = 1, a = place.angle, fw = k.width.value_or(0), K = 0;
     float q[3] = {p[0], p[1], p[2]};
-    while (K < oc) {
+    for (int octave = 0; K < oc; ++octave) {
         const float f = std::min(oc - K, 1.0f);
         float c = 1;
         if (k.width && !std::isnan(fw)) c = clamp01(2 - 4 * fw);
         float term = 0;
         if (c > 0) {
-            const float n = noise(form, q, a);
+            const float n = period ? periodic_noise(form, q, octave, period, k.lacunarity) : noise(form, q, a);
             float g = 0;
             if (kind == FractalKind::Turbulence) {
                 term = f * amp * std::fabs(n);
@@ -259,6 +277,278 @@ TEST(FractalSum, OneOctaveAndRemovedOctavesHaveClosedForms) {
     }
 }
 
+// The library's descriptor of a sum of the form.
+shadeops_fractal_params params_of(const Form& form, FractalKind kind, const Params& k) {
+    const int noise = form.read == Read::Remapped ? (form.plugin == std::string("latticeops") ? SHADEOPS_IMPROVEDNOISE
+                                                                                             : SHADEOPS_SIMPLEXNOISE)
+                      : form.read == Read::Signed ? SHADEOPS_SRDNOISE
+                                                  : SHADEOPS_CELLULARNOISE;
+    shadeops_fractal_params p = shadeops_fractal_defaults(static_cast<int>(kind), noise);
+    p.octaves = k.octaves;
+    p.lacunarity = k.lacunarity;
+    p.gain = k.gain;
+    p.offset = k.offset;
+    p.amount = k.amount;
+    return p;
+}
+
+bool finite_factors(const Params& k) { return std::isfinite(k.lacunarity) && std::isfinite(k.gain); }
+
+TEST(FractalLibrary, EqualsThePlainLoopBitForBitForEveryKindFamilyAndParameter) {
+    std::vector<float> x, y, z, angle;
+    for (const Place& place : kPlaces) {
+        x.push_back(place.p[0]);
+        y.push_back(place.p[1]);
+        z.push_back(place.p[2]);
+        angle.push_back(place.angle);
+    }
+    const std::size_t n = x.size();
+    for (const Form& form : kForms) {
+        for (const FractalKind kind : form.kinds) {
+            for (const Params& k : kParams) {
+                if (!finite_factors(k)) continue;
+                const shadeops_fractal_params p = params_of(form, kind, k);
+                const std::vector<float> width(n, k.width.value_or(0));
+                std::vector<float> out(n);
+                ASSERT_EQ(shadeops_fractal(&p, x.data(), y.data(), z.data(), angle.data(),
+                                           k.width ? width.data() : nullptr, out.data(), n),
+                          0);
+                for (std::size_t i = 0; i < n; ++i) {
+                    SCOPED_TRACE(describe(form, kind, k, kPlaces[i]));
+                    EXPECT_EQ(bits(out[i]), bits(reference(form, kind, kPlaces[i], k)));
+                }
+            }
+        }
+    }
+}
+
+// Points of every kind, and the angles and widths beside them.
+struct Points {
+    std::vector<float> x, y, z, angle, width;
+    explicit Points(std::size_t n) {
+        testing_support::Samples samples(7);
+        const std::vector<float> specials = testing_support::special_values();
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::vector<float>* axis : {&x, &y, &z}) {
+                axis->push_back(i % 97 == 5 ? specials[i % specials.size()] : samples.coordinate());
+            }
+            angle.push_back(samples.uniform(-7, 7));
+            width.push_back(i % 13 == 0 ? kNaN : samples.uniform(0, 0.6f));
+        }
+    }
+};
+
+// The sets of the sums the library tests run: plain, filtered, and fbm,
+// turbulence and ridged of improvednoise with a period.
+struct LibrarySum {
+    std::string name;
+    shadeops_fractal_params params;
+    bool filtered;
+};
+
+std::vector<LibrarySum> library_sums() {
+    std::vector<LibrarySum> sums;
+    const Params plain{4.5f, 2, 0.5f, 1, 0.7f, std::nullopt}, odd{3.3f, 1.9f, 0.6f, 0.9f, 0.5f, std::nullopt};
+    for (const Form& form : kForms) {
+        for (const FractalKind kind : form.kinds) {
+            for (const Params* k : {&plain, &odd}) {
+                for (bool filtered : {false, true}) {
+                    sums.push_back({std::string(form.call) + " " + name_of(kind), params_of(form, kind, *k), filtered});
+                }
+            }
+            if (form.read == Read::Remapped && std::string(form.plugin) == "latticeops" && kind != FractalKind::Warp) {
+                LibrarySum periodic{std::string(form.call) + " periodic " + name_of(kind), params_of(form, kind, plain), false};
+                periodic.params.period[0] = 3;
+                periodic.params.period[1] = 5;
+                periodic.params.period[2] = 1000000000;  // exceeds 2^31 - 1 from octave 2 on
+                sums.push_back(periodic);
+                periodic.filtered = true;
+                sums.push_back(periodic);
+            }
+        }
+    }
+    return sums;
+}
+
+std::vector<float> sum_arrays(const LibrarySum& s, const Points& p, std::size_t first, std::size_t n) {
+    std::vector<float> out(n);
+    EXPECT_EQ(shadeops_fractal(&s.params, p.x.data() + first, p.y.data() + first, p.z.data() + first,
+                               p.angle.data() + first, s.filtered ? p.width.data() + first : nullptr, out.data(), n),
+              0);
+    return out;
+}
+
+// Every vector path gives the scalar path's bits, for lengths around a block
+// and from an unaligned start; and out may be an input.
+TEST(FractalLibrary, EveryPathEqualsTheScalarPath) {
+    const Points points(700);
+    const int scalar = batch::path_count() - 1;
+    for (const LibrarySum& s : library_sums()) {
+        SCOPED_TRACE(s.name + (s.filtered ? " filtered" : ""));
+        batch::take_path(scalar);
+        const std::vector<float> want = sum_arrays(s, points, 1, 600);
+        for (int path = 0; path < scalar; ++path) {
+            batch::take_path(path);
+            const std::vector<float> got = sum_arrays(s, points, 1, 600);
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                ASSERT_EQ(bits(got[i]), bits(want[i])) << batch::path_name(path) << ", element " << i;
+            }
+            std::vector<float> x(points.x.begin() + 1, points.x.begin() + 601);
+            ASSERT_EQ(shadeops_fractal(&s.params, x.data(), points.y.data() + 1, points.z.data() + 1,
+                                       points.angle.data() + 1, s.filtered ? points.width.data() + 1 : nullptr,
+                                       x.data(), 600),
+                      0);
+            for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(bits(x[i]), bits(want[i])) << "aliased, element " << i;
+        }
+    }
+    batch::take_path(0);
+}
+
+// A grid's axes, negative coordinates included, each sample's sum that of
+// the array form at its position; every tile, whatever its cut, the whole
+// grid's bits.
+TEST(FractalLibrary, GridsAndTheirTilesEqualTheArrayForm) {
+    std::vector<float> ax, ay, az;
+    for (int i = 0; i < 300; ++i) ax.push_back(-9.3f + 0.061f * i);
+    for (int j = 0; j < 7; ++j) ay.push_back(-1.7f + 0.43f * j);
+    for (int k = 0; k < 3; ++k) az.push_back(-0.2f + 1.3f * k);
+    const std::size_t nx = ax.size(), ny = ay.size(), nz = az.size();
+    const float angle = 0.7f, width = 0.04f;
+    Points positions(0);
+    for (float z : az) {
+        for (float y : ay) {
+            for (float x : ax) {
+                positions.x.push_back(x);
+                positions.y.push_back(y);
+                positions.z.push_back(z);
+                positions.angle.push_back(angle);
+                positions.width.push_back(width);
+            }
+        }
+    }
+    struct Cut {
+        std::size_t x0, mx, y0, my, z0, mz;
+    };
+    const Cut cuts[] = {{0, 1, 0, 1, 0, 1}, {3, 17, 2, 5, 1, 2}, {150, 150, 6, 1, 0, 3}, {299, 1, 0, 7, 2, 1}};
+    for (const LibrarySum& s : library_sums()) {
+        SCOPED_TRACE(s.name + (s.filtered ? " filtered" : ""));
+        std::vector<float> grid(nx * ny * nz);
+        ASSERT_EQ(shadeops_fractal_grid(&s.params, ax.data(), nx, ay.data(), ny, az.data(), nz, angle,
+                                        s.filtered ? &width : nullptr, grid.data()),
+                  0);
+        const std::vector<float> want = sum_arrays(s, positions, 0, grid.size());
+        for (std::size_t e = 0; e < grid.size(); ++e) ASSERT_EQ(bits(grid[e]), bits(want[e])) << "sample " << e;
+        for (const Cut& c : cuts) {
+            std::vector<float> tile(c.mx * c.my * c.mz);
+            ASSERT_EQ(shadeops_fractal_grid(&s.params, ax.data() + c.x0, c.mx, ay.data() + c.y0, c.my, az.data() + c.z0,
+                                            c.mz, angle, s.filtered ? &width : nullptr, tile.data()),
+                      0);
+            for (std::size_t k = 0; k < c.mz; ++k) {
+                for (std::size_t j = 0; j < c.my; ++j) {
+                    for (std::size_t i = 0; i < c.mx; ++i) {
+                        const std::size_t whole = ((c.z0 + k) * ny + c.y0 + j) * nx + c.x0 + i;
+                        ASSERT_EQ(bits(tile[(k * c.my + j) * c.mx + i]), bits(grid[whole]))
+                            << "tile at " << c.x0 << "," << c.y0 << "," << c.z0 << ", sample " << i << "," << j << "," << k;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The periodic sums against the plain loop over the periodic noise, and
+// their repeat: bit for bit where the coordinates stay exact.
+TEST(FractalLibrary, PeriodicSumsEqualThePlainLoopAndRepeat) {
+    const Form& form = kForms[0];
+    const Params k{5, 2, 0.5f, 1, 0.5f, std::nullopt};
+    for (const FractalKind kind : {FractalKind::Fbm, FractalKind::Turbulence, FractalKind::Ridged}) {
+        shadeops_fractal_params p = params_of(form, kind, k);
+        p.period[0] = p.period[1] = p.period[2] = 4;
+        for (const float x : {0.25f, 1.5f, 3.875f}) {
+            const Place place{{x, 2.125f, 0.5f}, 0};
+            const Place moved{{x + 4, 2.125f + 8, 0.5f + 4}, 0};
+            float got = 0, repeated = 0;
+            ASSERT_EQ(shadeops_fractal(&p, &place.p[0], &place.p[1], &place.p[2], nullptr, nullptr, &got, 1), 0);
+            ASSERT_EQ(shadeops_fractal(&p, &moved.p[0], &moved.p[1], &moved.p[2], nullptr, nullptr, &repeated, 1), 0);
+            EXPECT_EQ(bits(got), bits(reference(form, kind, place, k, 4))) << name_of(kind) << " at " << x;
+            EXPECT_EQ(bits(repeated), bits(got)) << name_of(kind) << " at " << x;
+        }
+    }
+}
+
+// Each bad descriptor or array refused with its status, whatever the count
+// where it is a parameter, and nothing written.
+TEST(FractalLibrary, RefusesBadArgumentsWithTheirStatusAndWritesNothing) {
+    const shadeops_fractal_params good = shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_IMPROVEDNOISE);
+    const auto with = [&](auto change) {
+        shadeops_fractal_params p = good;
+        change(p);
+        return p;
+    };
+    using P = shadeops_fractal_params&;
+    struct Bad {
+        const char* what;
+        shadeops_fractal_params params;
+        int status;
+    };
+    const Bad bad[] = {
+        {"unknown kind", with([](P p) { p.kind = 5; }), SHADEOPS_UNKNOWN_FORM},
+        {"unknown noise", with([](P p) { p.noise = -1; }), SHADEOPS_UNKNOWN_FORM},
+        {"warp of cellularnoise", with([](P p) { p.kind = SHADEOPS_WARP, p.noise = SHADEOPS_CELLULARNOISE; }), SHADEOPS_UNKNOWN_FORM},
+        {"warp of srdnoise", with([](P p) { p.kind = SHADEOPS_WARP, p.noise = SHADEOPS_SRDNOISE; }), SHADEOPS_UNKNOWN_FORM},
+        {"edges of improvednoise", with([](P p) { p.kind = SHADEOPS_EDGES; }), SHADEOPS_UNKNOWN_FORM},
+        {"turbulence of cellularnoise", with([](P p) { p.kind = SHADEOPS_TURBULENCE, p.noise = SHADEOPS_CELLULARNOISE; }), SHADEOPS_UNKNOWN_FORM},
+        {"period of simplexnoise", with([](P p) { p.noise = SHADEOPS_SIMPLEXNOISE, p.period[0] = p.period[1] = p.period[2] = 4; }), SHADEOPS_UNKNOWN_FORM},
+        {"period of warp", with([](P p) { p.kind = SHADEOPS_WARP, p.period[0] = p.period[1] = p.period[2] = 4; }), SHADEOPS_UNKNOWN_FORM},
+        {"period below 1", with([](P p) { p.period[0] = p.period[1] = 4, p.period[2] = -1; }), SHADEOPS_BAD_PERIOD},
+        {"periods of 0 and 4", with([](P p) { p.period[0] = 4; }), SHADEOPS_BAD_PERIOD},
+        {"infinite lacunarity", with([](P p) { p.lacunarity = kInf; }), SHADEOPS_BAD_PARAMETER},
+        {"NaN gain", with([](P p) { p.gain = kNaN; }), SHADEOPS_BAD_PARAMETER},
+        {"period with lacunarity 1.9", with([](P p) { p.lacunarity = 1.9f, p.period[0] = p.period[1] = p.period[2] = 4; }), SHADEOPS_BAD_PARAMETER},
+        {"period with lacunarity 1", with([](P p) { p.lacunarity = 1, p.period[0] = p.period[1] = p.period[2] = 4; }), SHADEOPS_BAD_PARAMETER},
+        {"size short of amount", with([](P p) { p.size = offsetof(shadeops_fractal_params, amount); }), SHADEOPS_BAD_PARAMETER},
+    };
+    float x[3] = {0.3f, 1.2f, -4.1f}, out[3];
+    const float sentinel = -1234.5f;
+    for (const Bad& b : bad) {
+        for (const std::size_t n : {std::size_t{0}, std::size_t{3}}) {
+            std::fill_n(out, 3, sentinel);
+            EXPECT_EQ(shadeops_fractal(&b.params, x, x, x, x, nullptr, out, n), b.status) << b.what << ", n " << n;
+            EXPECT_EQ(shadeops_fractal_grid(&b.params, x, n, x, 1, x, 1, 0, nullptr, out), b.status) << b.what << ", n " << n;
+            EXPECT_EQ(std::count(out, out + 3, sentinel), 3) << b.what << " wrote";
+            EXPECT_STRNE(shadeops_status_string(b.status), "unknown status");
+        }
+    }
+    const shadeops_fractal_params srd = with([](P p) { p.noise = SHADEOPS_SRDNOISE; });
+    std::fill_n(out, 3, sentinel);
+    EXPECT_EQ(shadeops_fractal(nullptr, x, x, x, nullptr, nullptr, out, 0), SHADEOPS_NULL_POINTER);
+    EXPECT_EQ(shadeops_fractal_grid(nullptr, x, 0, x, 1, x, 1, 0, nullptr, out), SHADEOPS_NULL_POINTER);
+    EXPECT_EQ(shadeops_fractal(&srd, x, x, x, nullptr, nullptr, out, 3), SHADEOPS_NULL_POINTER) << "angle";
+    EXPECT_EQ(shadeops_fractal(&good, x, nullptr, x, nullptr, nullptr, out, 3), SHADEOPS_NULL_POINTER);
+    EXPECT_EQ(shadeops_fractal(&good, x, x, x, nullptr, nullptr, nullptr, 3), SHADEOPS_NULL_POINTER);
+    EXPECT_EQ(shadeops_fractal_grid(&good, nullptr, 3, x, 1, x, 1, 0, nullptr, out), SHADEOPS_NULL_POINTER);
+    EXPECT_EQ(shadeops_fractal_grid(&good, x, SIZE_MAX / 2, x, 3, x, 1, 0, nullptr, out), SHADEOPS_COUNT_OVERFLOW);
+    EXPECT_EQ(std::count(out, out + 3, sentinel), 3);
+    // No elements: nothing read, any array null.
+    EXPECT_EQ(shadeops_fractal(&srd, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(shadeops_fractal_grid(&good, nullptr, 0, nullptr, 5, nullptr, 5, 0, nullptr, nullptr), 0);
+}
+
+// A caller of an older, smaller descriptor: the fields it lacks read as 0,
+// whatever lies beyond its size.
+TEST(FractalLibrary, FieldsBeyondTheCallersSizeReadAsZero) {
+    shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_RIDGED, SHADEOPS_IMPROVEDNOISE);
+    const shadeops_fractal_params plain = p;
+    p.period[0] = -7;
+    p.period[1] = 3;
+    p.size = offsetof(shadeops_fractal_params, period);
+    const float x = 0.37f, y = 1.9f, z = -2.2f;
+    float got = 0, want = 0;
+    ASSERT_EQ(shadeops_fractal(&p, &x, &y, &z, nullptr, nullptr, &got, 1), 0);
+    ASSERT_EQ(shadeops_fractal(&plain, &x, &y, &z, nullptr, nullptr, &want, 1), 0);
+    EXPECT_EQ(bits(got), bits(want));
+}
+
 TEST(FractalSwatch, CallPrintsTheSumOfTheHeadersFunction) {
     // The call of the example, and one of each family, filtered.
     struct Run {
@@ -289,6 +579,68 @@ TEST(FractalSwatch, CallPrintsTheSumOfTheHeadersFunction) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, std::string(r.function) + ": " + text_of(reference(r.form, r.kind, r.place, r.k)) + "\n");
     }
+}
+
+// A periodic render repeats: the image of one tile, tiled 2 x 2, is the
+// image of four, sample for sample.
+TEST(FractalSwatch, PeriodicRenderTilesSeamlessly) {
+    ScratchDir dir;
+    const auto render = [&](const std::string& size, const std::string& engine) {
+        const std::string file = dir.file(size + engine + ".png");
+        const Outcome run = testing_support::swatch(
+            {"render", plugin_path("latticeops"), "float improvednoise(point)", "-o", file, "--size", size, "--scale",
+             "0.0625", "--origin", "0,0", "--param", "z=0.5", "--depth", "16", "--range", "-1:1", "--fractal", "fbm",
+             "--octaves", "5", "--period", "4", "--engine", engine});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::string error;
+        const PngImage image = read_png(file, error);
+        EXPECT_TRUE(error.empty()) << error;
+        return image;
+    };
+    const PngImage tile = render("64x64", "plugins"), whole = render("128x128", "plugins");
+    ASSERT_EQ(tile.width, 64);
+    ASSERT_EQ(whole.width, 128);
+    int differing = 0;
+    for (int j = 0; j < 128; ++j) {
+        for (int i = 0; i < 128; ++i) differing += whole.at(i, j, 0) != tile.at(i % 64, j % 64, 0);
+    }
+    EXPECT_EQ(differing, 0);
+    // Through the library whatever the engine.
+    EXPECT_EQ(render("64x64", "library").samples, tile.samples);
+}
+
+TEST(FractalSwatch, RefusesAPeriodItCannotComputeAndNonFiniteFactors) {
+    const std::string improved = plugin_path("latticeops");
+    struct Refusal {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {{"--fractal", "fbm", "--period", "4", "--lacunarity", "1.9"}, "--period needs a whole --lacunarity of at least 2, not 1.9"},
+        {{"--fractal", "ridged", "--period", "4", "--lacunarity", "1"}, "--period needs a whole --lacunarity of at least 2, not 1"},
+        {{"--fractal", "fbm", "--period", "0"}, "bad period '0': expected a whole number from 1 to 2147483647"},
+        {{"--fractal", "warp", "--period", "4"}, "--period takes fbm, turbulence or ridged of float improvednoise(point), not --fractal warp of float improvednoise(point)"},
+        {{"--fractal", "fbm", "--lacunarity", "inf"}, "--lacunarity must be finite, not inf"},
+        {{"--fractal", "fbm", "--gain", "nan"}, "--gain must be finite, not nan"},
+    };
+    for (const Refusal& r : refusals) {
+        for (const char* engine : {"plugins", "library"}) {
+            std::vector<std::string> args = {"call", improved, "float improvednoise(point)", "0.5", "1", "2"};
+            if (std::string(engine) == "library") {
+                args = {"render", improved, "float improvednoise(point)", "-o", "/nonexistent/x.png", "--engine", engine};
+            }
+            args.insert(args.end(), r.args.begin(), r.args.end());
+            SCOPED_TRACE(testing::PrintToString(args));
+            const Outcome run = testing_support::swatch(args);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, std::string("swatch: ") + r.message + "\n");
+        }
+    }
+    const Outcome simplex = testing_support::swatch({"call", plugin_path("trigridops"), "float simplexnoise(point)",
+                                                     "--fractal", "fbm", "--period", "4", "0.5", "1", "2"});
+    EXPECT_EQ(simplex.status, 2);
+    EXPECT_EQ(simplex.err, "swatch: --period takes fbm, turbulence or ridged of float improvednoise(point), not "
+                           "--fractal fbm of float simplexnoise(point)\n");
 }
 
 #ifdef SWATCH_WITH_OPENEXR

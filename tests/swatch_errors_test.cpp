@@ -74,6 +74,14 @@ const Mistake kMistakes[] = {
     {{"render", "{lattice}", "float f_inoiseP (float)", "-o", "{dir}/out.png"},
      "offers the family 'improvednoise', not 'f_inoiseP'"},
     {{"render", "{lattice}", "float improvednoise(matrix)", "-o", "{dir}/out.png"}, "unknown type 'matrix'"},
+    // A row by its number, or its line of swatch list.
+    {{"call", "{lattice}", "16", "1"}, "no row 16 in '{lattice}'; its rows are 0 to 15"},
+    {{"call", "{lattice}", "99999999999", "1"}, "no row 99999999999 in '{lattice}'; its rows are 0 to 15"},
+    {{"call", "{lattice}", "2  float improvednoise(float)  f_inoiseF  yes  0 (result)", "1"},
+     "'2 float improvednoise(float) f_inoiseF yes 0 (result)' is not a line of swatch list for '{lattice}': row 2 is "
+     "float improvednoise(point)"},
+    {{"call", "{lattice}", "2 float improvednoise(point)x", "1"}, "is not a line of swatch list"},
+    {{"render", "{cellular}", "8", "-o", "{dir}/out.png"}, "no row 8 in '{cellular}'; its rows are 0 to 7"},
     // The values.
     {{"call", "{lattice}", "float improvednoise(point)", "1", "2"}, "float improvednoise(point) takes 3 values (x, y, z), not 2"},
     {{"call", "{lattice}", "float improvednoise(point)", "1", "2", "3", "4"}, "takes 3 values (x, y, z), not 4"},
@@ -126,6 +134,9 @@ const Mistake kMistakes[] = {
      "bad output slot 'F1': F1,id,F1 names slot 2 twice"},
     {{"render", "{lattice}", "color improvednoise(point)", "-o", "{dir}/out.png", "--look", "ids"},
      "the look ids takes one float slot"},
+    {{"render", "{cellular}", "worleyP_FFF", "-o", "{dir}/out.png", "--output", "F1,F2"},
+     "bad output slot: a PNG shows one slot, or the two or three derivatives of a row through --look normals, and a "
+     ".exr holds any set of slots; void cellularnoise(point, float, float, float) writes 2 (F1), 3 (F2), 4 (id)"},
     // Inputs.
     {render_with({"--param", "q=1"}), "bad parameter 'q': float improvednoise(point) has the inputs x, y, z"},
     {render_with({"--param", "y=1"}), "bad parameter 'y': it follows the pixel position"},

@@ -166,8 +166,8 @@ void expect_pixels_equal_the_call(const std::string& path, const host::Plugin& p
                                   const std::vector<std::string>& options, const Expected& expected) {
     ScratchDir dir;
     const std::string file = dir.file("out.png");
-    std::vector<std::string> args = {"render", path, call_of(plugin, row), "-o", file, "--size", "7x5",
-                                     "--origin", "-1.5,0.25", "--scale", "0.37", "--range", "-2:2", "--depth", "16"};
+    std::vector<std::string> args = {"render", path, call_of(plugin, row), "-o", file, "--size", "7x5", "--origin",
+                                     "-1.5,0.25", "--scale", "0.37", "--range", "-2:2", "--depth", "16", "--look", "value"};
     args.insert(args.end(), options.begin(), options.end());
     const Outcome run = swatch(args);
     ASSERT_EQ(run.status, 0) << row.text << ": " << run.err;
@@ -243,8 +243,7 @@ TEST(SwatchRender, OneThreadAndManyWriteTheSameFile) {
         const Outcome run = swatch({"render", plugin_path("latticeops"), "color improvednoise(point)", "-o", file, "--size",
                                 "61x47", "--threads", threads});
         EXPECT_EQ(run.status, 0) << run.err;
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return file_contents(file);
     };
     const std::string one = render("1");
     EXPECT_FALSE(one.empty());
@@ -295,7 +294,7 @@ GalleryLook gallery_look(const host::Plugin& plugin, const host::Row& row) {
 }
 
 TEST(SwatchGallery, OneImagePerRowOfEveryPluginAndAnIndexNamingEach) {
-    ScratchDir dir;
+    ScratchDir dir, rendered;
     const Outcome run = swatch({"gallery", "-o", dir.path(), "--size", "40x24"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::ifstream in(dir.file("index.html"));
@@ -324,6 +323,11 @@ TEST(SwatchGallery, OneImagePerRowOfEveryPluginAndAnIndexNamingEach) {
             EXPECT_EQ(picture.channels, look.channels) << image;
             const auto white = std::count(picture.samples.begin(), picture.samples.end(), 255);
             EXPECT_EQ(white > static_cast<long>(picture.samples.size() / 2), look.graph) << image;
+            // render, told no slot or look, draws the row as the gallery does.
+            const Outcome single = swatch({"render", plugin_path(name), call, "-o", rendered.file(image), "--size",
+                                           "40x24", "--scale", "0.2"});
+            EXPECT_EQ(single.status, 0) << single.err;
+            EXPECT_EQ(file_contents(rendered.file(image)), file_contents(dir.file(image))) << image;
         }
     }
     // One fractal sum of each kind, filtered by the pixel step, in grey.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "support/plugins.h"
 #include "support/png_read.h"
@@ -23,11 +24,6 @@
 namespace {
 
 using namespace testing_support;
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
@@ -45,8 +41,12 @@ const host::Row& first_serving(const host::Plugin& plugin, const std::string& en
 TEST(SwatchUsage, EveryListedRowAndEntryPointPastesIntoCallAndRender) {
     ScratchDir dir;
     for (const auto& [path, plugin] : every_plugin_and_fixture()) {
-        const auto table = table_of(swatch({"list", path}).out);
+        const std::string listing = swatch({"list", path}).out;
+        const auto table = table_of(listing);
         ASSERT_EQ(table.size(), plugin->rows().size() + 2);
+        std::vector<std::string> lines;
+        std::istringstream split(listing);
+        for (std::string line; std::getline(split, line);) lines.push_back(line);
         for (const host::Row& row : plugin->rows()) {
             const std::string call = table[row.index + 2][1];
             const std::string entry = table[row.index + 2][2];
@@ -57,6 +57,15 @@ TEST(SwatchUsage, EveryListedRowAndEntryPointPastesIntoCallAndRender) {
             ASSERT_EQ(by_call.status, 0) << by_call.err;
             EXPECT_EQ(printed_slots(by_call.out), host_slots(row, values)) << by_call.out;
             EXPECT_EQ(by_call.err, "");
+
+            // The row's number, which says the call it stands for, and its
+            // whole line pasted.
+            const Outcome by_number = swatch(with({"call", path, table[row.index + 2][0]}, texts_of(values)));
+            EXPECT_EQ(by_number.out, by_call.out);
+            EXPECT_EQ(by_number.err, "swatch: row " + std::to_string(row.index) + " is " + call + "\n");
+            const Outcome by_line = swatch(with({"call", path, lines[row.index + 2]}, texts_of(values)));
+            EXPECT_EQ(by_line.out, by_call.out) << by_line.err;
+            EXPECT_EQ(by_line.err, "");
 
             // An entry point stands for the first row it serves, and says so.
             const host::Row& first = first_serving(*plugin, entry);
@@ -84,7 +93,7 @@ TEST(SwatchUsage, AnEntryPointOfSeveralRowsNamesEachAndRendersTheFirst) {
     const Outcome by_call =
         swatch({"render", lattice, "vector improvednoise(point)", "-o", dir.file("call.png"), "--size", "9x4"});
     ASSERT_EQ(by_call.status, 0) << by_call.err;
-    EXPECT_EQ(contents(dir.file("entry.png")), contents(dir.file("call.png")));
+    EXPECT_EQ(file_contents(dir.file("entry.png")), file_contents(dir.file("call.png")));
     // The row as the table writes it binds to that row.
     const Outcome by_text = swatch({"call", lattice, "color v_inoiseP (point)", "1.5", "2", "3"});
     ASSERT_EQ(by_text.status, 0) << by_text.err;
@@ -123,24 +132,31 @@ TEST(SwatchUsage, VersionSaysTheReleaseAndWhetherItWritesExr) {
 }
 
 // --name=value reads as --name value; extensions in any case; "-o -" is a
-// PNG on standard output, and what the tool says goes to stderr then.
+// PNG on standard output, and what the tool says goes to stderr then; an
+// option given twice keeps its last value.
 TEST(SwatchUsage, CommonOptionHabits) {
     ScratchDir dir;
     const std::vector<std::string> call = {"render", plugin_path("latticeops"), "float improvednoise(point)"};
     const Outcome spaced = swatch(with(call, {"-o", dir.file("a.png"), "--size", "5x3", "--scale", "0.5", "--param", "z=0.25"}));
     ASSERT_EQ(spaced.status, 0) << spaced.err;
-    const std::string png = contents(dir.file("a.png"));
+    const std::string png = file_contents(dir.file("a.png"));
 
     const Outcome joined = swatch(with(call, {"-o", dir.file("b.PNG"), "--size=5x3", "--scale=0.5", "--param=z=0.25"}));
     ASSERT_EQ(joined.status, 0) << joined.err;
-    EXPECT_EQ(contents(dir.file("b.PNG")), png);
+    EXPECT_EQ(file_contents(dir.file("b.PNG")), png);
 
     const Outcome piped = swatch(with(call, {"-o", "-", "--size=5x3", "--scale", "0.5", "--param", "z=0.25"}));
     ASSERT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, png);
     EXPECT_EQ(piped.err.rfind("standard output: 5x3 grey, result, range 0:1; x 0 to 2; y 0 to 1; z = 0.25;", 0), 0u)
         << piped.err;
-    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"a.png", "b.PNG"}));
+
+    // An option given twice keeps its last value, --param its last per name.
+    const Outcome twice = swatch(with(call, {"-o", dir.file("nowhere.png"), "-o", dir.file("c.png"), "--size", "9x9",
+                                             "--size=5x3", "--scale", "0.5", "--param", "z=4", "--param", "z=0.25"}));
+    ASSERT_EQ(twice.status, 0) << twice.err;
+    EXPECT_EQ(file_contents(dir.file("c.png")), png);
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"a.png", "b.PNG", "c.png"}));
 }
 
 // A name without a slash is a plug-in in the folder beside the tool, with or

@@ -40,8 +40,8 @@ void expect_named_rows(const Outcome& run, const std::vector<std::string>& names
     const std::vector<std::string> got = lines(run.out);
     ASSERT_EQ(got.size(), names.size() + 1) << run.out;
     for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(got[i].rfind(names[i] + ": ", 0), 0u) << got[i];
-    EXPECT_NE(got.back().find(std::to_string(names.size()) + " rows differ from the digest recorded in"),
-              std::string::npos)
+    const std::string count = names.size() == 1 ? "1 row differs" : std::to_string(names.size()) + " rows differ";
+    EXPECT_NE(got.back().find(count + " from the digest recorded in"), std::string::npos)
         << got.back();
 }
 
@@ -59,6 +59,7 @@ TEST(SwatchVerify, ThePluginsOfTheBuildGiveTheRecordedDigest) {
         EXPECT_EQ(run.out.rfind("swatch verify: all ", 0), 0u) << run.out;
         EXPECT_NE(run.out.find(kPluginDir + "/digest.txt"), std::string::npos) << run.out;
     }
+    EXPECT_EQ(swatch({"verify", "swirlops.so"}).out.rfind("swatch verify: all 4 rows of 1 plug-in give ", 0), 0u);
 }
 
 TEST(SwatchVerify, NamesEveryRowOfAPluginBuiltWithAChangedConstant) {

@@ -1,4 +1,4 @@
-from typing import Literal, SupportsIndex, Tuple, Union, overload
+from typing import Literal, Optional, SupportsIndex, Tuple, Union, overload
 
 import numpy as np
 from numpy.typing import ArrayLike, NDArray
@@ -165,3 +165,52 @@ def srdnoise3(x: ArrayLike, y: ArrayLike, z: ArrayLike, angle: ArrayLike,
 def srdnoise3(x: ArrayLike, y: ArrayLike, z: ArrayLike, angle: ArrayLike,
               derivatives: bool = ..., *, out: Union[None, _O32, Tuple[_O32, _O32, _O32, _O32]] = ...
               ) -> Union[_F32, Tuple[_F32, _F32, _F32, _F32]]: ...
+
+_Channels = Literal[1, 3]
+_Kind = Literal["fbm", "turbulence", "ridged", "warp", "edges"]
+_Noise = Literal["improvednoise", "simplexnoise", "srdnoise", "cellularnoise"]
+
+# One channel: the broadcast shape; channels=3: a last axis of length 3 more.
+@overload
+def improvednoise(x: _Real, y: Optional[_Real] = ..., z: Optional[_Real] = ..., w: Optional[_Real] = ..., *,
+                  channels: Literal[1] = ..., out: None = ...) -> np.float32: ...
+@overload
+def improvednoise(x: ArrayLike, y: Optional[ArrayLike] = ..., z: Optional[ArrayLike] = ...,
+                  w: Optional[ArrayLike] = ..., *, channels: Literal[1] = ..., out: None = ...) -> _F32: ...
+@overload
+def improvednoise(x: ArrayLike, y: Optional[ArrayLike] = ..., z: Optional[ArrayLike] = ...,
+                  w: Optional[ArrayLike] = ..., *, channels: Literal[3], out: None = ...) -> NDArray[np.float32]: ...
+@overload
+def improvednoise(x: ArrayLike, y: Optional[ArrayLike] = ..., z: Optional[ArrayLike] = ...,
+                  w: Optional[ArrayLike] = ..., *, channels: _Channels = ..., out: _O32) -> _O32: ...
+@overload
+def simplexnoise(x: _Real, y: Optional[_Real] = ..., z: Optional[_Real] = ..., w: Optional[_Real] = ..., *,
+                 channels: Literal[1] = ..., out: None = ...) -> np.float32: ...
+@overload
+def simplexnoise(x: ArrayLike, y: Optional[ArrayLike] = ..., z: Optional[ArrayLike] = ...,
+                 w: Optional[ArrayLike] = ..., *, channels: Literal[1] = ..., out: None = ...) -> _F32: ...
+@overload
+def simplexnoise(x: ArrayLike, y: Optional[ArrayLike] = ..., z: Optional[ArrayLike] = ...,
+                 w: Optional[ArrayLike] = ..., *, channels: Literal[3], out: None = ...) -> NDArray[np.float32]: ...
+@overload
+def simplexnoise(x: ArrayLike, y: Optional[ArrayLike] = ..., z: Optional[ArrayLike] = ...,
+                 w: Optional[ArrayLike] = ..., *, channels: _Channels = ..., out: _O32) -> _O32: ...
+
+# (f1, f2, id), all float32.
+@overload
+def cellularnoise(x: ArrayLike, y: ArrayLike, z: Optional[ArrayLike] = ..., *,
+                  out: None = ...) -> Tuple[_F32, _F32, _F32]: ...
+@overload
+def cellularnoise(x: ArrayLike, y: ArrayLike, z: Optional[ArrayLike] = ..., *,
+                  out: Tuple[_O32, _O32, _O32]) -> Tuple[_O32, _O32, _O32]: ...
+
+@overload
+def fractal(kind: _Kind, noise: _Noise, x: ArrayLike, y: ArrayLike, z: Optional[ArrayLike] = ..., *,
+            angle: ArrayLike = ..., octaves: float = ..., lacunarity: float = ..., gain: float = ...,
+            offset: float = ..., amount: float = ..., width: Optional[ArrayLike] = ...,
+            period: Optional[_Period3] = ..., out: None = ...) -> _F32: ...
+@overload
+def fractal(kind: _Kind, noise: _Noise, x: ArrayLike, y: ArrayLike, z: Optional[ArrayLike] = ..., *,
+            angle: ArrayLike = ..., octaves: float = ..., lacunarity: float = ..., gain: float = ...,
+            offset: float = ..., amount: float = ..., width: Optional[ArrayLike] = ...,
+            period: Optional[_Period3] = ..., out: _O32) -> _O32: ...

@@ -17,6 +17,21 @@ _N = ctypes.c_size_t
 _I = ctypes.c_int
 
 
+class FractalParams(ctypes.Structure):
+    """shadeops_fractal_params."""
+    _fields_ = [("size", ctypes.c_size_t), ("kind", ctypes.c_int), ("noise", ctypes.c_int),
+                ("octaves", ctypes.c_float), ("lacunarity", ctypes.c_float), ("gain", ctypes.c_float),
+                ("offset", ctypes.c_float), ("amount", ctypes.c_float), ("period", ctypes.c_int * 3)]
+
+
+KINDS = ["fbm", "turbulence", "ridged", "warp", "edges"]
+NOISES = ["improvednoise", "simplexnoise", "srdnoise", "cellularnoise"]
+# The sums the fractal header has, (kind, noise).
+PAIRS = ([(k, n) for n in ("improvednoise", "simplexnoise") for k in ("fbm", "turbulence", "ridged", "warp")]
+         + [(k, "srdnoise") for k in ("fbm", "turbulence", "ridged")]
+         + [("fbm", "cellularnoise"), ("edges", "cellularnoise")])
+
+
 @pytest.fixture(scope="session")
 def clib():
     lib = ctypes.CDLL(os.environ["SHADEOPS_LIBRARY"])
@@ -27,8 +42,31 @@ def clib():
     lib.shadeops_worley.argtypes = [_D, _D, _D, _D, _D, _U, _N]
     lib.shadeops_srdnoise2.argtypes = [_F] * 6 + [_N]
     lib.shadeops_srdnoise3.argtypes = [_F] * 8 + [_N]
+    for family in ("improvednoise", "simplexnoise"):
+        for dims in range(1, 5):
+            getattr(lib, f"shadeops_{family}{dims}").argtypes = [_F] * dims + [_I, _F, _N]
+    lib.shadeops_cellularnoise.argtypes = [_F] * 6 + [_N]
+    lib.shadeops_fractal.argtypes = [ctypes.POINTER(FractalParams)] + [_F] * 6 + [_N]
     lib.shadeops_version.restype = ctypes.c_char_p
+    lib.shadeops_status_string.restype = ctypes.c_char_p
     return lib
+
+
+def status_words(lib, status):
+    """The library's sentence for a status."""
+    return lib.shadeops_status_string(status).decode()
+
+
+def fractal_c(lib, kind, noise, x, y, z, angle=None, width=None, octaves=4, lacunarity=2, gain=0.5, offset=1,
+              amount=0.5, period=(0, 0, 0)):
+    """shadeops_fractal over float32 arrays of one length; the sum's values."""
+    params = FractalParams(ctypes.sizeof(FractalParams), KINDS.index(kind), NOISES.index(noise), octaves,
+                           lacunarity, gain, offset, amount, (ctypes.c_int * 3)(*period))
+    out = np.empty(x.size, np.float32)
+    status = lib.shadeops_fractal(ctypes.byref(params), pointer(x), pointer(y), pointer(z), pointer(angle),
+                                  pointer(width), pointer(out), x.size)
+    assert status == 0, status_words(lib, status)
+    return out
 
 
 def pointer(array):

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "support/plugins.h"
@@ -134,6 +135,11 @@ std::vector<std::vector<std::string>> table_of(const std::string& out) {
         table.push_back(cells);
     }
     return table;
+}
+
+std::string file_contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace testing_support

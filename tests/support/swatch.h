@@ -62,4 +62,7 @@ std::map<int, std::vector<float>> host_slots(const host::Row& row, const std::ve
 // The cells of each line of a listing: columns stand two or more blanks apart.
 std::vector<std::vector<std::string>> table_of(const std::string& out);
 
+// A file's bytes; empty when it cannot be read.
+std::string file_contents(const std::string& path);
+
 }  // namespace testing_support

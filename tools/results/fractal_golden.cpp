@@ -1,13 +1,17 @@
 // Compares the fractal sums that swatch computes over the plug-ins named on
-// the command line with the committed file of their pinned results, naming
-// every sum whose bits changed; or, run on purpose after an intended change,
-// writes that file afresh.
+// the command line, or with --library those of libshadeops over whole
+// arrays, with the committed file of their pinned results, naming every sum
+// whose bits changed; or, run on purpose after an intended change, writes
+// that file afresh from swatch's sums.
 //
 // usage: shadeops_fractal_golden check|write FILE PLUGIN.so...
+//        shadeops_fractal_golden check FILE --library
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <string>
 #include <vector>
@@ -82,17 +86,56 @@ results::Subject swatch_subject(const std::vector<host::Plugin>& plugins, const 
     return subject;
 }
 
+// The library's sum of one case, every input in one call.
+results::Subject library_subject(const results::FractalCase& c, std::uint64_t seed) {
+    shadeops_fractal_params params = shadeops_fractal_defaults(c.kind, c.noise);
+    params.octaves = c.octaves;
+    params.lacunarity = c.lacunarity;
+    params.gain = c.gain;
+    params.offset = c.offset;
+    params.amount = c.amount;
+    results::Subject subject;
+    subject.name = c.name();
+    subject.argument_count = c.argument_count();
+    subject.seed = seed;
+    const std::optional<float> width = c.width;
+    subject.call_all = [params, width](const std::vector<std::vector<float>>& arguments,
+                                       std::vector<std::vector<float>>& slots) {
+        const std::size_t n = arguments.size();
+        std::vector<float> in[4], widths(n, width.value_or(0.0f)), out(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t a = 0; a < arguments[i].size(); ++a) in[a].push_back(arguments[i][a]);
+        }
+        const int status = shadeops_fractal(&params, in[0].data(), in[1].data(), in[2].data(),
+                                            in[3].empty() ? nullptr : in[3].data(), width ? widths.data() : nullptr,
+                                            out.data(), n);
+        if (status != 0) throw host::Error(std::string("shadeops_fractal: ") + shadeops_status_string(status));
+        for (std::size_t i = 0; i < n; ++i) slots[i].assign(1, out[i]);
+    };
+    return subject;
+}
+
 // The subjects pinned on every core, each by one thread.
 std::vector<results::Pinned> pin_all(const std::vector<results::Subject>& subjects) {
     std::vector<results::Pinned> pinned(subjects.size());
     std::atomic<std::size_t> next{0};
+    std::string failure;
+    std::mutex failure_lock;
     std::vector<std::thread> threads(std::max(1u, std::thread::hardware_concurrency()));
     for (std::thread& t : threads) {
         t = std::thread([&] {
-            for (std::size_t i; (i = next++) < subjects.size();) pinned[i] = results::pin(subjects[i], kSamplesPerSubject);
+            try {
+                for (std::size_t i; (i = next++) < subjects.size();) {
+                    pinned[i] = results::pin(subjects[i], kSamplesPerSubject);
+                }
+            } catch (const host::Error& e) {
+                const std::lock_guard<std::mutex> hold(failure_lock);
+                failure = e.what();
+            }
         });
     }
     for (std::thread& t : threads) t.join();
+    if (!failure.empty()) throw host::Error(failure);
     return pinned;
 }
 
@@ -106,16 +149,26 @@ std::vector<results::Pinned> pin_swatch(const std::vector<std::string>& plugin_p
     return pin_all(subjects);
 }
 
+std::vector<results::Pinned> pin_library() {
+    std::vector<results::Subject> subjects;
+    std::uint64_t seed = 1000;
+    for (const results::FractalCase& c : results::fractal_cases()) subjects.push_back(library_subject(c, seed++));
+    return pin_all(subjects);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (argc < 4 || (command != "check" && command != "write")) {
-        std::fprintf(stderr, "usage: %s check|write FILE PLUGIN.so...\n", argv[0]);
+    const bool library = argc == 4 && std::string(argv[3]) == "--library";
+    if (argc < 4 || (command != "check" && command != "write") || (library && command != "check")) {
+        std::fprintf(stderr, "usage: %s check|write FILE PLUGIN.so...\n       %s check FILE --library\n", argv[0],
+                     argv[0]);
         return 2;
     }
     try {
-        const std::vector<results::Pinned> got = pin_swatch(std::vector<std::string>(argv + 3, argv + argc));
+        const std::vector<results::Pinned> got =
+            library ? pin_library() : pin_swatch(std::vector<std::string>(argv + 3, argv + argc));
         return command == "check" ? results::check_golden(argv[2], got) : results::write_golden(argv[2], got, kHeader);
     } catch (const host::Error& e) {
         std::fprintf(stderr, "golden: %s\n", e.what());

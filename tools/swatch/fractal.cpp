@@ -1,6 +1,7 @@
 #include "fractal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,11 @@ bool take_fractal_option(const std::string& word, Arguments& args, FractalOption
                        : word == "--offset"     ? &options.offset
                        : word == "--amount"     ? &options.amount
                                                 : nullptr;
+    if (word == "--period") {
+        if (options.first_parameter.empty()) options.first_parameter = word;
+        options.period = parse_int(args.value_of(word), "period", 1, INT_MAX);
+        return true;
+    }
     if (!parameter && word != "--width") return false;
     const std::string value = args.value_of(word);
     if (options.first_parameter.empty()) options.first_parameter = word;
@@ -110,6 +116,19 @@ Fractal::Fractal(const Binding& binding, const FractalOptions& options) : bindin
     if (!form || !form->takes[static_cast<int>(kind)]) {
         throw host::Error("--fractal " + std::string(name_of(kind)) + " takes " + rows_taking(kind) + ", not " + call);
     }
+    for (const auto& [name, value] : {std::pair{"lacunarity", options.lacunarity}, {"gain", options.gain}}) {
+        if (!std::isfinite(value)) throw host::Error("--" + std::string(name) + " must be finite, not " + number(value));
+    }
+    if (options.period) {
+        if (form->noise != fractal::Noise::Improvednoise || kind == FractalKind::Warp) {
+            throw host::Error("--period takes fbm, turbulence or ridged of float improvednoise(point), not --fractal " +
+                              std::string(name_of(kind)) + " of " + call);
+        }
+        if (!(options.lacunarity >= 2 && options.lacunarity == std::floor(options.lacunarity))) {
+            throw host::Error("--period needs a whole --lacunarity of at least 2, not " + number(options.lacunarity));
+        }
+    }
+    noise_ = form->noise;
     fractal::form_of(kind, form->noise, sum_.form);
     sum_.octaves = options.octaves;
     sum_.lacunarity = options.lacunarity;
@@ -140,7 +159,19 @@ std::string Fractal::describe() const {
             number(options_.gain);
     if (sum_.form.shape == fractal::Shape::Ridged) text += ", offset " + number(options_.offset);
     if (options_.width) text += ", width " + number(*options_.width);
+    if (options_.period) text += ", period " + std::to_string(options_.period);
     return text + ")";
+}
+
+shadeops_fractal_params Fractal::params() const {
+    shadeops_fractal_params p = shadeops_fractal_defaults(static_cast<int>(*options_.kind), static_cast<int>(noise_));
+    p.octaves = options_.octaves;
+    p.lacunarity = options_.lacunarity;
+    p.gain = options_.gain;
+    p.offset = options_.offset;
+    p.amount = options_.amount;
+    for (int& period : p.period) period = options_.period;
+    return p;
 }
 
 Fractal::Sampler::Sampler(const Fractal& fractal) : fractal_(fractal), frame_(fractal.binding_.prototype()) {
@@ -173,6 +204,14 @@ struct EntryPointNoise {
 
 float Fractal::Sampler::at(const host::Frame& inputs) {
     const float* p = inputs.slot(1);
+    const float width = fractal_.options_.width.value_or(0.0f);
+    float result = 0;
+    if (fractal_.options_.period) {
+        // Only the library has the periodic noise of the octaves.
+        const shadeops_fractal_params params = fractal_.params();
+        shadeops_fractal(&params, &p[0], &p[1], &p[2], nullptr, fractal_.options_.width ? &width : nullptr, &result, 1);
+        return result;
+    }
     const fractal::Sum& sum = fractal_.sum_;
     const bool srdnoise = sum.form.family == fractal::Family::Srdnoise;
     const float angle = srdnoise ? inputs.slot(2)[0] : 0.0f;
@@ -184,8 +223,6 @@ float Fractal::Sampler::at(const host::Frame& inputs) {
         fractal_.drift_row_->entry(nullptr, frame.slot_count(), frame.argv());
         fractal::displace(fractal_.options_.amount, frame.slot(0), &noise.q[0], &noise.q[1], &noise.q[2], 1);
     }
-    const float width = fractal_.options_.width.value_or(0.0f);
-    float result = 0;
     fractal::sum(sum, noise, 1, srdnoise ? &angle : nullptr, &width, &result);
     return result;
 }

@@ -12,6 +12,7 @@
 #include "fractal/fractal_sum.h"
 #include "host/frame.h"
 #include "options.h"
+#include "shadeops/fractal.h"
 
 namespace swatch {
 
@@ -31,7 +32,11 @@ using FractalKind = fractal::Kind;
     "  --gain G             amplitude factor from one octave to the next (0.5)\n"            \
     "  --offset O           ridged: the value ridges are measured from (1)\n"                \
     "  --amount A           warp: how far the point is displaced (0.5)\n"                    \
-    "  --width W            the filter width of the _filtered forms (none: unfiltered)\n"
+    "  --width W            the filter width of the _filtered forms (none: unfiltered)\n"      \
+    "  --period N           fbm, turbulence or ridged of float improvednoise(point) that\n"    \
+    "                       repeats every N units, for seamless tiles; needs a whole\n"       \
+    "                       lacunarity of at least 2; computed by libshadeops whatever\n"     \
+    "                       --engine says\n"
 
 // What "--fractal" and its parameters ask for.
 struct FractalOptions {
@@ -45,6 +50,8 @@ struct FractalOptions {
     std::optional<float> width;
     // "--width pixel": the pixel step of a render is the width.
     bool pixel_width = false;
+    // --period: the tile size of a periodic sum; 0 for none.
+    int period = 0;
     // The first fractal parameter given, to refuse it without --fractal.
     std::string first_parameter;
 };
@@ -68,6 +75,8 @@ public:
     const std::string& function() const { return function_; }
     // "improvednoise_fbm_filtered(octaves 4.5, lacunarity 2, gain 0.5, width 0.01)"
     std::string describe() const;
+    // The library's descriptor of the sum; its filter width is the options'.
+    shadeops_fractal_params params() const;
 
     // Evaluates the sum; one per thread, since it holds the calls' storage.
     class Sampler {
@@ -86,6 +95,7 @@ public:
 private:
     const Binding& binding_;
     const host::Row* drift_row_ = nullptr;  // the three-channel row of warp
+    fractal::Noise noise_ = fractal::Noise::Improvednoise;
     fractal::Sum sum_{};
     FractalOptions options_;
     std::string function_;

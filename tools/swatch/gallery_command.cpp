@@ -16,6 +16,7 @@
 #include "image_file.h"
 #include "plugin_files.h"
 #include "render.h"
+#include "shown_view.h"
 
 namespace swatch {
 
@@ -40,28 +41,13 @@ namespace fs = std::filesystem;
 // Eight units across: several cells of every noise, each many pixels wide.
 constexpr float kUnitsAcross = 8;
 
-// What a row shows: the derivatives it writes as a normal map, else the last
-// result it writes through an argument (an identifier in false colour), else
-// its result, drawn as a graph when the row takes one coordinate.
 RenderSettings gallery_settings(const Binding& binding, Size size, int threads) {
     RenderSettings s;
     s.size = size;
     s.scale = kUnitsAcross / size.width;
     s.threads = threads;
-    std::vector<int> arguments;
-    for (const int slot : binding.outputs()) {
-        if (slot != 0) arguments.push_back(slot);
-    }
-    if (arguments.empty()) {
-        s.outputs = {0};
-        s.look = binding.input("x") && !binding.input("y") ? Look::Graph : Look::Value;
-    } else if (binding.profile().written == Written::Derivatives) {
-        s.outputs = arguments;
-        s.look = Look::Normals;
-    } else {
-        s.outputs = {arguments.back()};
-        s.look = binding.output_name(arguments.back()) == binding.profile().identifier ? Look::Ids : Look::Value;
-    }
+    s.outputs = shown_outputs(binding);
+    s.look = shown_look(binding, s.outputs);
     s.range = default_range(binding, s.outputs.front());
     return s;
 }

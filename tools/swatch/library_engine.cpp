@@ -1,115 +1,108 @@
 #include "library_engine.h"
 
-#include <cstdint>
-#include <map>
-#include <utility>
-
 #include "host/error.h"
 #include "shadeops/shadeops.h"
 
 namespace swatch {
 namespace {
 
-// The rows, by family and entry point.
-struct Supported {
-    const char* family;
-    const char* entry;
-    const char* call;
-};
-constexpr Supported kSupported[] = {
-    {"improvednoise", "f_inoiseP", "float improvednoise(point)"},
-    {"simplexnoise", "f_snoiseP", "float simplexnoise(point)"},
-    {"cellularnoise", "f_worleyP", "float cellularnoise(point)"},
-    {"cellularnoise", "worleyP_F", "void cellularnoise(point, float)"},
-    {"cellularnoise", "worleyP_FF", "void cellularnoise(point, float, float)"},
-    {"cellularnoise", "worleyP_FFF", "void cellularnoise(point, float, float, float)"},
-    {"srdnoise", "f_srdnoise2", "float srdnoise(float, float, float)"},
-    {"srdnoise", "fD_srdnoise2", "float srdnoise(float, float, float, float, float)"},
-    {"srdnoise", "f_srdnoise3", "float srdnoise(point, float)"},
-    {"srdnoise", "fD_srdnoise3", "float srdnoise(point, float, float, float, float)"},
-};
+bool is_channel_family(const std::string& family) { return family == "improvednoise" || family == "simplexnoise"; }
 
-// The adaptors' remap of a noise value, in single precision.
-float remap(float n) { return (n + 1) * 0.5f; }
+// The grid form of a channel family at coordinates of which the first, x,
+// holds n values and the others one each; 1-D is the array form.
+int channel_grid(bool improved, int dim, const float* x, std::size_t n, const float* c, int channels, float* out) {
+    if (dim == 1) return (improved ? shadeops_improvednoise1 : shadeops_simplexnoise1)(x, channels, out, n);
+    if (dim == 2) return (improved ? shadeops_improvednoise2_grid : shadeops_simplexnoise2_grid)(x, n, &c[1], 1,
+                                                                                               channels, out);
+    if (dim == 3) {
+        return (improved ? shadeops_improvednoise3_grid : shadeops_simplexnoise3_grid)(x, n, &c[1], 1, &c[2], 1,
+                                                                                     channels, out);
+    }
+    return (improved ? shadeops_improvednoise4_grid : shadeops_simplexnoise4_grid)(x, n, &c[1], 1, &c[2], 1, &c[3], 1,
+                                                                                 channels, out);
+}
 
-bool is(const std::string& entry, const char* name) { return entry == name; }
+void check(int status) {
+    if (status != SHADEOPS_OK) throw host::Error(std::string("libshadeops: ") + shadeops_status_string(status));
+}
 
 }  // namespace
 
 std::string LibraryEngine::rows() {
-    std::string text;
-    for (const Supported& s : kSupported) text += (text.empty() ? "" : ", ") + std::string(s.call);
-    return text;
+    return "every row of improvednoise, simplexnoise, cellularnoise and srdnoise";
 }
 
-LibraryEngine::LibraryEngine(const Binding& binding) : entry_(binding.prototype().name) {
-    bool known = false;
-    for (const Supported& s : kSupported) known = known || (binding.plugin().family() == s.family && is(entry_, s.entry));
+LibraryEngine::LibraryEngine(const Binding& binding) : family_(binding.plugin().family()) {
+    const host::Prototype& p = binding.prototype();
+    const int inputs = static_cast<int>(binding.inputs().size());
+    coordinates_ = inputs - static_cast<int>(binding.profile().trailing_inputs.size());
+    channels_ = host::type_width(p.result);
+    for (int s : binding.outputs()) {
+        if (s != 0) written_.push_back(s);
+    }
+    const bool known = (is_channel_family(family_) && coordinates_ >= 1 && coordinates_ <= 4 && written_.empty()) ||
+                       (family_ == "cellularnoise" && (coordinates_ == 2 || coordinates_ == 3)) ||
+                       (family_ == "srdnoise" && (coordinates_ == 2 || coordinates_ == 3) && inputs == coordinates_ + 1);
     if (!known) {
         throw host::Error("the library engine cannot render " + binding.call_text() + "; it renders " + rows());
     }
-    outputs_.resize(6);
+    outputs_.resize(p.arguments.size() + 1);
 }
 
-void LibraryEngine::compute(const Inputs& in, std::size_t n) {
-    for (auto& o : outputs_) o.resize(n);
-    float* result = outputs_[0].data();
-    if (is(entry_, "f_inoiseP") || is(entry_, "f_snoiseP")) {
-        const auto noise = is(entry_, "f_inoiseP") ? shadeops_noise3 : shadeops_snoise3;
-        noise(in(1, 0), in(1, 1), in(1, 2), result, n);
-        for (std::size_t i = 0; i < n; ++i) result[i] = remap(result[i]);
-    } else if (entry_.rfind("worley", 0) == 0 || is(entry_, "f_worleyP")) {
-        // The entry points widen the point to doubles and narrow the
-        // distances and the identifier to singles, rounding to nearest.
-        for (int a = 0; a < 3; ++a) {
-            position_[a].resize(n);
-            const float* p = in(1, a);
-            for (std::size_t i = 0; i < n; ++i) position_[a][i] = p[i];
-        }
-        f1_.resize(n);
-        f2_.resize(n);
-        id_.resize(n);
-        shadeops_worley(position_[0].data(), position_[1].data(), position_[2].data(), f1_.data(), f2_.data(),
-                        id_.data(), n);
-        const int first = is(entry_, "f_worleyP") ? 0 : 2;
-        for (std::size_t i = 0; i < n; ++i) {
-            outputs_[first][i] = static_cast<float>(f1_[i]);
-            if (first) {
-                outputs_[3][i] = static_cast<float>(f2_[i]);
-                outputs_[4][i] = static_cast<float>(id_[i]);
-            }
-        }
-    } else if (is(entry_, "f_srdnoise2") || is(entry_, "fD_srdnoise2")) {
-        const bool derivatives = is(entry_, "fD_srdnoise2");
-        shadeops_srdnoise2(in(1, 0), in(2, 0), in(3, 0), result, derivatives ? outputs_[4].data() : nullptr,
-                           derivatives ? outputs_[5].data() : nullptr, n);
+void LibraryEngine::compute(const float* x, std::size_t n, const std::function<float(int)>& value) {
+    float c[4] = {};
+    for (int a = 1; a < coordinates_; ++a) c[a] = value(a);
+    for (std::size_t s = 0; s < outputs_.size(); ++s) outputs_[s].resize(n * static_cast<std::size_t>(stride(int(s))));
+    const auto slot = [&](std::size_t k) { return k < written_.size() ? outputs_[written_[k]].data() : nullptr; };
+    int status;
+    if (is_channel_family(family_)) {
+        status = channel_grid(family_ == "improvednoise", coordinates_, x, n, c, channels_, outputs_[0].data());
+    } else if (family_ == "cellularnoise") {
+        // F1 is the result, or F1, F2 and the identifier the written slots.
+        float* f1 = written_.empty() ? outputs_[0].data() : slot(0);
+        status = shadeops_cellularnoise_grid(x, n, &c[1], 1, &c[2], 1, f1, slot(1), slot(2));
+    } else if (coordinates_ == 2) {
+        status = shadeops_srdnoise2_grid(x, n, &c[1], 1, value(2), outputs_[0].data(), slot(0), slot(1));
     } else {
-        const bool derivatives = is(entry_, "fD_srdnoise3");
-        shadeops_srdnoise3(in(1, 0), in(1, 1), in(1, 2), in(2, 0), result, derivatives ? outputs_[3].data() : nullptr,
-                           derivatives ? outputs_[4].data() : nullptr, derivatives ? outputs_[5].data() : nullptr, n);
+        status = shadeops_srdnoise3_grid(x, n, &c[1], 1, &c[2], 1, value(3), outputs_[0].data(), slot(0), slot(1),
+                                         slot(2));
     }
+    check(status);
 }
 
-const float* LibraryEngine::output(int slot) const { return outputs_[slot].data(); }
+const float* LibraryEngine::output(int slot, int component) const { return outputs_[slot].data() + component; }
+
+int LibraryEngine::stride(int slot) const { return slot == 0 ? channels_ : 1; }
 
 void library_rows(const Binding& binding, const LibraryRows& rows, std::atomic<int>& next,
                   std::atomic<int>& finished) {
     LibraryEngine engine(binding);
-    std::map<std::pair<int, int>, std::vector<float>> values;
-    for (const Input& in : binding.inputs()) values[{in.slot, in.component}].assign(rows.width, 0.0f);
-    for (const auto& [in, value] : rows.fixed) values[{in->slot, in->component}].assign(rows.width, value);
-    if (rows.x) {
-        std::vector<float>& x = values[{rows.x->slot, rows.x->component}];
-        for (int i = 0; i < rows.width; ++i) x[i] = rows.x_at(i);
-    }
-    const auto in = [&](int slot, int component) { return values.at({slot, component}).data(); };
-    const std::size_t per_pixel = rows.singles.size();
+    const std::vector<Input>& inputs = binding.inputs();
+    std::vector<float> values(inputs.size(), 0.0f);
+    const auto index_of = [&](const Input* in) { return static_cast<std::size_t>(in - inputs.data()); };
+    for (const auto& [in, value] : rows.fixed) values[index_of(in)] = value;
+    std::vector<float> x(rows.width);
+    for (int i = 0; i < rows.width; ++i) x[i] = rows.x_at(i);
+    const auto value_of = [&](const char* name) {
+        const Input* in = binding.input(name);
+        return in ? values[index_of(in)] : 0.0f;
+    };
+    const std::size_t per_pixel = rows.fractal ? 1 : rows.singles.size();
     for (int j; (j = next++) < rows.height;) {
-        if (rows.y) values[{rows.y->slot, rows.y->component}].assign(rows.width, rows.y_at(j));
-        engine.compute(in, rows.width);
+        if (rows.y) values[index_of(rows.y)] = rows.y_at(j);
         float* out = rows.values + std::size_t(j) * rows.width * per_pixel;
-        for (int i = 0; i < rows.width; ++i) {
-            for (const auto& single : rows.singles) *out++ = engine.output(single.first)[i];
+        if (rows.fractal) {
+            const float y = value_of("y"), z = value_of("z");
+            const float* width = rows.fractal->width ? &*rows.fractal->width : nullptr;
+            check(shadeops_fractal_grid(&rows.fractal->params, x.data(), x.size(), &y, 1, &z, 1, value_of("angle"),
+                                        width, out));
+        } else {
+            engine.compute(x.data(), x.size(), [&](int k) { return values[k]; });
+            for (int i = 0; i < rows.width; ++i) {
+                for (const auto& [slot, component] : rows.singles) {
+                    *out++ = engine.output(slot, component)[i * engine.stride(slot)];
+                }
+            }
         }
         ++finished;
     }

@@ -19,8 +19,8 @@ constexpr const char kUsage[] =
     "\n"
     "PLUGIN is a path when it holds a slash (./mine.so), else the name of a\n"
     "plug-in in the folder beside the tool (latticeops or latticeops.so).\n"
-    "CALL is a row as swatch list shows it, 'float improvednoise(point)', or\n"
-    "the row's entry point, f_inoiseP.\n"
+    "CALL is a row as swatch list shows it: its call, 'float improvednoise(point)',\n"
+    "its number, 2, its whole line pasted, or its entry point, f_inoiseP.\n"
     "\n"
     "swatch COMMAND --help shows the options of each command, with an example.\n";
 

@@ -68,15 +68,17 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
     for (const auto& [slot, component] : plan.singles) read_back.push_back(&frame.slot(slot)[component]);
 
     if (settings.engine == Engine::Library) {
-        const LibraryRows rows{plan.fixed,
-                               plan.x,
-                               plan.y,
-                               plan.singles,
-                               [&](int i) { return coordinate(settings.origin_x, i, settings.scale); },
-                               [&](int j) { return coordinate(settings.origin_y, j, settings.scale); },
-                               samples.width,
-                               samples.height,
-                               samples.values.data()};
+        LibraryRows rows{plan.fixed,
+                         plan.x,
+                         plan.y,
+                         plan.singles,
+                         [&](int i) { return coordinate(settings.origin_x, i, settings.scale); },
+                         [&](int j) { return coordinate(settings.origin_y, j, settings.scale); },
+                         samples.width,
+                         samples.height,
+                         samples.values.data(),
+                         std::nullopt};
+        if (sum) rows.fractal = LibraryRows::Sum{sum->params(), settings.fractal.width};
         return library_rows(binding, rows, next, finished);
     }
     const shadeop_fn entry = binding.row().entry;
@@ -202,10 +204,7 @@ std::optional<Range> default_range(const Binding& binding, int slot) {
 void resolve(const Binding& binding, RenderSettings& settings) {
     const Look look = settings.look;
     if (settings.fractal.kind) resolve_fractal(binding, settings);
-    if (settings.engine == Engine::Library) {
-        if (settings.fractal.kind) throw host::Error("--fractal sums calls of the row; --engine library renders the row");
-        LibraryEngine{binding};  // refuses a row it cannot render
-    }
+    if (settings.engine == Engine::Library) LibraryEngine{binding};  // refuses a row it cannot render
     if (settings.outputs.empty()) settings.outputs = default_outputs(binding, look);
     for (const int s : settings.outputs) {
         if (!binding.writes(s)) binding.output_slot(std::to_string(s));
@@ -218,10 +217,13 @@ void resolve(const Binding& binding, RenderSettings& settings) {
     const bool raw = settings.raw_values && look == Look::Value;
     const bool fits = look == Look::Normals ? derivatives && (width == 2 || width == 3)
                                             : slots >= 1 && (raw || slots == 1) && (look != Look::Ids || width == 1);
+    if (!fits && (look == Look::Value || look == Look::Graph)) {
+        throw host::Error("bad output slot: a PNG shows one slot, or the two or three derivatives of a row through "
+                          "--look normals, and a .exr holds any set of slots; " + binding.call_text() + " writes " +
+                          binding.describe_outputs());
+    }
     if (!fits) {
-        const char* takes = look == Look::Normals ? "two or three derivative singles"
-                            : look == Look::Ids   ? "one float slot"
-                                                  : "one slot";
+        const char* takes = look == Look::Normals ? "two or three derivative singles" : "one float slot";
         throw host::Error("bad output slot: the look " + std::string(look_name(look)) + " takes " + takes + "; " +
                           binding.call_text() + " writes " + binding.describe_outputs());
     }

@@ -26,7 +26,7 @@ Look parse_look(const std::string& text);
 std::string_view look_name(Look look);
 
 // What computes the pixels: the row's entry point, one call per pixel, as a
-// renderer calls it, or libshadeops, a batch call per row of pixels.
+// renderer calls it, or libshadeops, a grid call per row of pixels.
 enum class Engine { Plugins, Library };
 Engine parse_engine(const std::string& text);
 

@@ -12,6 +12,7 @@
 #include "render.h"
 #include "render_request.h"
 #include "row_choice.h"
+#include "shown_view.h"
 
 namespace swatch {
 namespace {
@@ -59,6 +60,10 @@ int render_command(Arguments& args) {
         refuse_display_options(r);
         settings.raw_values = true;
         if (settings.outputs.empty() && !settings.fractal.kind) settings.outputs = binding.outputs();
+    } else if (!r.look_given && !settings.fractal.kind) {
+        // As the gallery shows the row, or the look that suits the slots asked for.
+        if (settings.outputs.empty()) settings.outputs = shown_outputs(binding);
+        settings.look = shown_look(binding, settings.outputs);
     }
     resolve(binding, settings);
     if (!r.range_given) {

@@ -12,7 +12,9 @@ const char kRenderHelp[] =
     "\n"
     "Renders one row over a grid of pixels: pixel (i, j) samples x = X + i*S,\n"
     "y = Y + j*S, rows going down. PLUGIN and CALL as for swatch call. Options\n"
-    "take their value as the next word or after '=' (--size=64x64).\n"
+    "take their value as the next word or after '=' (--size=64x64); one given\n"
+    "twice keeps its last value (--param, its last for each NAME). A PNG shows\n"
+    "the row as the gallery does unless --output or --look says otherwise.\n"
     "\n"
     "  -o FILE              a .png, '-' for a PNG on standard output, or a .exr\n"
     "                       of the raw float values, one channel per written\n"
@@ -22,20 +24,25 @@ const char kRenderHelp[] =
     "  --scale S            coordinate step from one pixel to the next (0.03125)\n"
     "  --param NAME=VALUE   an input no pixel feeds: z, w, angle... (0)\n"
     "  --output SLOT[,SLOT] the written slots to show or store, by number or name\n"
-    "                       (F2; dx,dy); a .exr takes any set, and every written\n"
-    "                       slot by default\n"
+    "                       (F2; dx,dy): a PNG shows one, or two or three\n"
+    "                       derivatives as normals; a .exr takes any set, and\n"
+    "                       every written slot by default (for a PNG, the\n"
+    "                       derivatives, else the last argument written, else\n"
+    "                       the result)\n"
     "PNG only, since they shape display colours:\n"
     "  --range LO:HI|auto   values shown as black and white (the family's usual)\n"
     "  --look LOOK          value, ids (false colour), normals (from derivatives)\n"
-    "                       or graph (the value along x) (value)\n"
+    "                       or graph (the value along x) (the one that suits\n"
+    "                       the slots: normals, ids for an identifier, graph for\n"
+    "                       a row of one coordinate, else value)\n"
     "  --depth 8|16         bits per PNG sample (8)\n"
     "and\n"
     "  --threads N          threads that render rows (every core)\n"
     "  --engine E           plugins, a call of the row per pixel, as a renderer\n"
     "                       makes it (the default), or library, libshadeops's\n"
-    "                       batch function per row of pixels, the same bits\n"
+    "                       grid form per row of pixels, the same bits\n"
     SWATCH_FRACTAL_HELP
-    "                       or pixel, the pixel step\n"
+    "  --width pixel        the pixel step as the filter width\n"
     "\n"
     "examples:\n"
     "  swatch render latticeops 'color improvednoise(point)' -o cloud.png --size=512x512\n"
@@ -78,6 +85,7 @@ RenderRequest parse_render_request(Arguments& args) {
             r.range_given = true;
         } else if (word == "--look") {
             r.settings.look = parse_look(args.value_of(word));
+            r.look_given = true;
         } else if (word == "--depth") {
             const std::string depth = args.value_of(word);
             if (depth != "8" && depth != "16") throw host::Error("bad depth '" + depth + "': expected 8 or 16");

@@ -15,6 +15,7 @@ struct RenderRequest {
     std::string output_file;
     std::string output_slots;
     bool range_given = false;
+    bool look_given = false;
     int depth = 8;
     bool depth_given = false;
     RenderSettings settings;

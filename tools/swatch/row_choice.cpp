@@ -47,6 +47,47 @@ RowChoice by_entry_point(const host::Plugin& plugin, const std::string& name) {
     return {&first, note};
 }
 
+// Blanks collapsed to one space and trimmed, to compare pasted text.
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            out += c;
+        } else if (!out.empty() && out.back() != ' ') {
+            out += ' ';
+        }
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// A row by its number, as list prints it first on the row's line; a whole
+// pasted line must go on with that row's call.
+RowChoice by_number(const host::Plugin& plugin, const std::string& text) {
+    const std::string line = squeezed(text);
+    const size_t digits = line.find_first_not_of("0123456789");
+    const std::string number = line.substr(0, digits);
+    const int last = static_cast<int>(plugin.rows().size()) - 1;
+    if (number.size() > 9 || std::stoi(number) > last) {
+        throw host::Error("no row " + number + " in '" + plugin.path() + "'; its rows are 0 to " + std::to_string(last));
+    }
+    const host::Row& row = plugin.rows()[std::stoul(number)];
+    if (!row.prototype) throw host::Error("row " + number + " of '" + plugin.path() + "' does not parse: " + row.text);
+    if (!row.entry) {
+        throw host::Error("row " + number + " of '" + plugin.path() + "' names the entry point " + row.prototype->name +
+                          ", which the plug-in lacks");
+    }
+    const std::string call = call_of(plugin, row);
+    if (digits == std::string::npos) return {&row, "row " + number + " is " + call};
+    const size_t end = digits + 1 + call.size();
+    if (line[digits] != ' ' || line.compare(digits + 1, call.size(), call) != 0 ||
+        (end < line.size() && line[end] != ' ')) {
+        throw host::Error("'" + line + "' is not a line of swatch list for '" + plugin.path() + "': row " + number +
+                          " is " + call);
+    }
+    return {&row, ""};
+}
+
 }  // namespace
 
 std::string call_of(const host::Plugin& plugin, const host::Row& row) {
@@ -57,6 +98,8 @@ std::string call_of(const host::Plugin& plugin, const host::Row& row) {
 
 RowChoice choose_row(const host::Plugin& plugin, const std::string& text) {
     if (is_name(text)) return by_entry_point(plugin, text);
+    const std::string line = squeezed(text);
+    if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) return by_number(plugin, line);
     const host::Prototype call = host::parse_prototype(text);
     if (call.name != plugin.family()) {
         // The row as the table writes it, named by its entry point.

@@ -1,6 +1,8 @@
 // Which row of a plug-in a command line means: a call such as
 // "float improvednoise(point)", the row's own text ("float f_inoiseP
-// (point)"), or an entry-point name alone ("f_inoiseP").
+// (point)"), an entry-point name alone ("f_inoiseP"), the row's number ("2")
+// or its whole line as swatch list prints it ("2  float improvednoise(point)
+// f_inoiseP  yes  0 (result)").
 #pragma once
 
 #include <string>
@@ -11,7 +13,8 @@ namespace swatch {
 
 struct RowChoice {
     const host::Row* row = nullptr;
-    // For an entry-point name, which row it stands for; empty otherwise.
+    // For an entry-point name or a row number, which row it stands for;
+    // empty otherwise.
     std::string note;
 };
 

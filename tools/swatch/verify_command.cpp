@@ -101,6 +101,9 @@ private:
     int differing_ = 0;
 };
 
+// "1 row", "16 rows".
+std::string counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
 }  // namespace
 
 int verify_command(Arguments& args) {
@@ -118,12 +121,13 @@ int verify_command(Arguments& args) {
     for (const host::Plugin& plugin : plugins) comparison.check(plugin);
     if (every) comparison.expect_every_plugin(folder);
     if (comparison.differing()) {
-        std::printf("swatch verify: %d rows differ from the digest recorded in %s\n", comparison.differing(),
-                    recorded.c_str());
+        std::printf("swatch verify: %s from the digest recorded in %s\n",
+                    counted(comparison.differing(), "row differs", "rows differ").c_str(), recorded.c_str());
         return 1;
     }
-    std::printf("swatch verify: all %d rows of %zu plug-ins give the digest recorded in %s\n", comparison.rows(),
-                plugins.size(), recorded.c_str());
+    std::printf("swatch verify: all %s of %s give the digest recorded in %s\n",
+                counted(comparison.rows(), "row", "rows").c_str(),
+                counted(int(plugins.size()), "plug-in", "plug-ins").c_str(), recorded.c_str());
     return 0;
 }
 
