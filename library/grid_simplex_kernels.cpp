@@ -19,6 +19,7 @@
 #include "lattice/lattice_cell.h"
 #include "lattice/perm.h"
 #include "paths.h"
+#include "tables.h"
 #include "simplex_cell-inl.h"
 #include "simplex_sum-inl.h"
 
@@ -28,8 +29,9 @@ namespace grid {
 namespace simplex_grid {
 
 // A cube of the skewed lattice, its cells wrapped to eight bits, and the
-// hashes of its corners, corner sum over a of step(a) << a: the last axis
-// looked up innermost, x outermost, as the simplex noise hashes a corner.
+// hashes of its corners as their gradients' codes, corner sum over a of
+// step(a) << a: the last axis looked up innermost, x outermost, as the
+// simplex noise hashes a corner.
 template <int N>
 struct Cube {
     int cell[N];
@@ -38,14 +40,16 @@ struct Cube {
 
 // The hashes under the steps of axes A + 1 to N - 1 chosen (in corner,
 // with their hash inner): both steps of axis A, then the axes before it.
-template <int A>
+// The last lookup, of x, gives the code of the hash's gradient (tables.h),
+// widened with its sign, as the batch kernels take it.
+template <int N, int A>
 inline void cube_hashes(const int* cell, unsigned inner, int corner, std::int32_t* hash) {
     for (int step = 0; step < 2; ++step) {
-        const unsigned h = lattice::perm[static_cast<unsigned>(cell[A]) + static_cast<unsigned>(step) + inner];
+        const unsigned index = static_cast<unsigned>(cell[A]) + static_cast<unsigned>(step) + inner;
         if constexpr (A == 0) {
-            hash[corner | step] = static_cast<std::int32_t>(h);
+            hash[corner | step] = static_cast<std::int8_t>(batch_tables::tables.gradient_code[N - 2][index & 255]);
         } else {
-            cube_hashes<A - 1>(cell, h, corner | step << A, hash);
+            cube_hashes<N, A - 1>(cell, lattice::perm[index], corner | step << A, hash);
         }
     }
 }
@@ -53,7 +57,7 @@ inline void cube_hashes(const int* cell, unsigned inner, int corner, std::int32_
 template <int N>
 inline void make_cube(const int* cell, Cube<N>& c) {
     for (int a = 0; a < N; ++a) c.cell[a] = cell[a];
-    cube_hashes<N - 1>(cell, 0, 0, c.hash);
+    cube_hashes<N, N - 1>(cell, 0, 0, c.hash);
 }
 
 // A cube's wrapped cells packed in one word, x in the lowest byte.
