@@ -70,10 +70,10 @@ def heights(x, y, chunk):
 
 
 def local_client(workers):
-    """A cluster of worker processes on this machine, reachable from it only."""
-    cluster = distributed.LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
-                                       dashboard_address=None)
-    return distributed.Client(cluster)
+    """A client of its own cluster of worker processes on this machine,
+    reachable from it only; closing the client ends them."""
+    return distributed.Client(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
+                              dashboard_address=None)
 
 
 def bake(client, store, size, chunk, extent, progress=True):

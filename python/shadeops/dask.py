@@ -28,12 +28,13 @@ use Dask's TLS security.
 import functools
 import numbers
 import operator
+import warnings
 
 import numpy as np
 
 try:
     import dask.array as da
-    from dask.array.core import normalize_chunks
+    from dask.array.core import PerformanceWarning, normalize_chunks
 except ImportError as error:
     raise ImportError(
         "shadeops.dask needs Dask's arrays: install Debian's python3-dask (with python3-distributed for a "
@@ -76,9 +77,11 @@ def _block(func, names, params, *blocks):
     return fn(**dict(zip(names, blocks)), **params)
 
 
-def _lazy(where, func, arrays, params):
+def _lazy(where, func, arrays, params, outer=False):
     """func over the dask arrays `arrays` (name: array), block by block,
-    broadcast as numpy broadcasts and aligned by Dask's own rules."""
+    broadcast as numpy broadcasts and aligned by Dask's own rules. outer: the
+    arrays are a grid's axes, whose outer product has many more blocks than
+    any of them, which Dask would warn of."""
     if "out" in params:
         raise TypeError(f"{where}: out= cannot take a lazy result; store it with dask.array.store or to_zarr")
     names = list(arrays)
@@ -96,13 +99,18 @@ def _lazy(where, func, arrays, params):
     def channels(trailing):
         return dict(zip(range(ndim, ndim + len(trailing)), trailing))
 
+    def blockwise(index, dtype, new_axes):
+        with warnings.catch_warnings():
+            if outer:
+                warnings.simplefilter("ignore", PerformanceWarning)
+            return da.blockwise(block, index, *pairs, new_axes=new_axes, dtype=dtype,
+                                meta=np.empty((0,) * len(index), dtype))
+
     if len(results) == 1:
         trailing = np.shape(results[0])
-        return da.blockwise(block, loop + tuple(channels(trailing)), *pairs, new_axes=channels(trailing),
-                            dtype=np.asarray(results[0]).dtype, meta=np.empty((0,) * (ndim + len(trailing)),
-                                                                              np.asarray(results[0]).dtype))
+        return blockwise(loop + tuple(channels(trailing)), np.asarray(results[0]).dtype, channels(trailing))
     # Each block's tuple once, then each result a view of it.
-    tuples = da.blockwise(block, loop, *pairs, dtype=object, meta=np.empty((0,) * ndim, object))
+    tuples = blockwise(loop, np.dtype(object), {})
     parts = []
     for k, r in enumerate(results):
         trailing = np.shape(r)
@@ -201,4 +209,4 @@ def grid(func, *axes, chunks, **params):
         along = ndim - 1 - i  # x is the last output axis
         a = a.rechunk((chunks[along],)) if isinstance(a, da.Array) else da.from_array(a, chunks=(chunks[along],))
         placed[name] = a[tuple(slice(None) if d == along else None for d in range(ndim))]
-    return _lazy("shadeops.dask.grid", func, placed, params)
+    return _lazy("shadeops.dask.grid", func, placed, params, outer=True)
