@@ -1,6 +1,7 @@
-"""The build pip runs for pyproject.toml: CMake configures the project for
-the interpreter that runs pip and builds the target shadeops_python, whose
-package folder (the extension, the wrapper, the stubs) goes into the wheel.
+"""The build pip runs for pyproject.toml: CMake configures the library and the
+Python module alone (no plug-ins, tools or tests) for the interpreter that
+runs pip and builds the target shadeops_python, whose package folder (the
+extension, the wrapper, the stubs) goes into the wheel.
 The version is the one of CMakeLists.txt's project(VERSION).
 
 The CMake tree and setuptools' files go into build/pip of the source tree,
@@ -41,7 +42,8 @@ class CMakeBuild(build_ext):
         tree = WORK / "cmake"
         configured = run("configuring with CMake", [
             "cmake", "-S", SOURCE, "-B", tree, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-            "-DSHADEOPS_BUILD_TESTS=OFF", f"-DPython3_EXECUTABLE={sys.executable}"])
+            "-DSHADEOPS_BUILD_PLUGINS=OFF", "-DSHADEOPS_BUILD_TOOLS=OFF", "-DSHADEOPS_BUILD_TESTS=OFF",
+            "-DSHADEOPS_BUILD_PYTHON=ON", f"-DPython3_EXECUTABLE={sys.executable}"])
         off = re.search(r"^-- (Python module: off.*)$", configured, re.M)
         if off:
             sys.exit(f"shadeops: {off.group(1)}")

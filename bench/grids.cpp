@@ -1,7 +1,6 @@
 // The grid forms over the grids a bake computes, beside the position-array
-// form over the same samples, and stb_perlin_noise3 called once per point
-// over 2^20 random points in [-100, 100]^3 as the yardstick: the counter
-// per_sample is the time one sample takes.
+// form over the same samples: the counter per_sample, and the summary's
+// figure, is the time one sample takes.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,11 +10,6 @@
 #include "registration.h"
 #include "shadeops/shadeops.h"
 #include "summary.h"
-#include "support/samples.h"
-
-#if SHADEOPS_HAVE_STB_PERLIN
-#include <stb_perlin.h>
-#endif
 
 namespace bench {
 namespace {
@@ -48,6 +42,8 @@ struct Grid {
 void add(const std::string& name, std::size_t samples, std::function<void()> call) {
     const std::string benchmark = "grid/" + name;
     auto* b = benchmark::RegisterBenchmark(benchmark.c_str(), [samples, call](benchmark::State& state) {
+        // Once untimed: the grid is made, and the output's pages touched.
+        call();
         for (auto _ : state) {
             call();
             benchmark::ClobberMemory();
@@ -55,56 +51,69 @@ void add(const std::string& name, std::size_t samples, std::function<void()> cal
         state.counters["per_sample"] = benchmark::Counter(
             static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     });
-    b->Unit(benchmark::kMillisecond);
-    describe(b, benchmark, Work::Other);
+    describe(b, benchmark, Work::Other, false, samples);
+}
+
+// The grids of the bake cases, made when first used.
+Grid<float>& plane() {
+    static Grid<float> g(1024, 1024, 1, 1.0f / 32);
+    return g;
+}
+Grid<float>& volume() {
+    static Grid<float> g(128, 128, 64, 1.0f / 16);
+    return g;
+}
+Grid<double>& cells() {
+    static Grid<double> g(128, 128, 64, 1.0 / 8);
+    return g;
 }
 
 }  // namespace
 
 void register_grids() {
-    static Grid<float> plane(1024, 1024, 1, 1.0f / 32);
-    static Grid<float> volume(128, 128, 64, 1.0f / 16);
-    static Grid<double> cells(128, 128, 64, 1.0 / 8);
-    auto& p = plane;
-    auto& v = volume;
-    auto& c = cells;
-    const std::size_t nx = 1024, vx = 128, vz = 64;
-    add("noise2_grid", p.size(), [&p, nx] { shadeops_noise2_grid(p.axis[0].data(), nx, p.axis[1].data(), nx, p.out.data()); });
-    add("noise2_points", p.size(), [&p] { shadeops_noise2(p.dense[0].data(), p.dense[1].data(), p.out.data(), p.size()); });
-    add("noise3_grid", v.size(), [&v, vx, vz] {
-        shadeops_noise3_grid(v.axis[0].data(), vx, v.axis[1].data(), vx, v.axis[2].data(), vz, v.out.data());
+    const std::size_t plane_samples = 1024 * 1024, volume_samples = 128 * 128 * 64;
+    add("noise2_grid", plane_samples, [] {
+        auto& p = plane();
+        shadeops_noise2_grid(p.axis[0].data(), 1024, p.axis[1].data(), 1024, p.out.data());
     });
-    add("noise3_points", v.size(), [&v] {
+    add("noise2_points", plane_samples, [] {
+        auto& p = plane();
+        shadeops_noise2(p.dense[0].data(), p.dense[1].data(), p.out.data(), p.size());
+    });
+    add("noise3_grid", volume_samples, [] {
+        auto& v = volume();
+        shadeops_noise3_grid(v.axis[0].data(), 128, v.axis[1].data(), 128, v.axis[2].data(), 64, v.out.data());
+    });
+    add("noise3_points", volume_samples, [] {
+        auto& v = volume();
         shadeops_noise3(v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), v.out.data(), v.size());
     });
-    add("snoise2_grid", p.size(), [&p, nx] { shadeops_snoise2_grid(p.axis[0].data(), nx, p.axis[1].data(), nx, p.out.data()); });
-    add("snoise2_points", p.size(), [&p] { shadeops_snoise2(p.dense[0].data(), p.dense[1].data(), p.out.data(), p.size()); });
-    add("snoise3_grid", v.size(), [&v, vx, vz] {
-        shadeops_snoise3_grid(v.axis[0].data(), vx, v.axis[1].data(), vx, v.axis[2].data(), vz, v.out.data());
+    add("snoise2_grid", plane_samples, [] {
+        auto& p = plane();
+        shadeops_snoise2_grid(p.axis[0].data(), 1024, p.axis[1].data(), 1024, p.out.data());
     });
-    add("snoise3_points", v.size(), [&v] {
+    add("snoise2_points", plane_samples, [] {
+        auto& p = plane();
+        shadeops_snoise2(p.dense[0].data(), p.dense[1].data(), p.out.data(), p.size());
+    });
+    add("snoise3_grid", volume_samples, [] {
+        auto& v = volume();
+        shadeops_snoise3_grid(v.axis[0].data(), 128, v.axis[1].data(), 128, v.axis[2].data(), 64, v.out.data());
+    });
+    add("snoise3_points", volume_samples, [] {
+        auto& v = volume();
         shadeops_snoise3(v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), v.out.data(), v.size());
     });
-    add("worley_f1_grid", c.size(), [&c, vx, vz] {
-        shadeops_worley_grid(c.axis[0].data(), vx, c.axis[1].data(), vx, c.axis[2].data(), vz, c.out.data(), nullptr,
-                             nullptr);
+    add("worley_F1_grid", volume_samples, [] {
+        auto& c = cells();
+        shadeops_worley_grid(c.axis[0].data(), 128, c.axis[1].data(), 128, c.axis[2].data(), 64, c.out.data(),
+                             nullptr, nullptr);
     });
-    add("worley_f1_points", c.size(), [&c] {
+    add("worley_F1_points", volume_samples, [] {
+        auto& c = cells();
         shadeops_worley(c.dense[0].data(), c.dense[1].data(), c.dense[2].data(), c.out.data(), nullptr, nullptr,
                         c.size());
     });
-#if SHADEOPS_HAVE_STB_PERLIN
-    static std::vector<float> random[3];
-    testing_support::Samples samples(22);
-    for (auto& a : random) {
-        a.resize(std::size_t{1} << 20);
-        for (float& x : a) x = samples.uniform(-100.0f, 100.0f);
-    }
-    static std::vector<float> out(std::size_t{1} << 20);
-    add("stb_perlin_noise3", out.size(), [] {
-        for (std::size_t i = 0; i < out.size(); ++i) out[i] = stb_perlin_noise3(random[0][i], random[1][i], random[2][i], 0, 0, 0);
-    });
-#endif
 }
 
 }  // namespace bench

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     bench::register_peers();
     bench::register_batch();
     bench::register_grids();
+    bench::register_fractal();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // Made before any benchmark runs, so that none times their making and

@@ -15,5 +15,8 @@ void register_peers();
 void register_batch();
 // The grid forms beside the position-array forms over the same samples.
 void register_grids();
+// The library's fractal sums over 2^20 points, beside their bare noises and
+// stb_perlin's noise and fbm over the same points.
+void register_fractal();
 
 }  // namespace bench

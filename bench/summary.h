@@ -12,7 +12,9 @@
 namespace bench {
 
 // Work that a peer library also does, so that the two can be compared.
-enum class Work { Other, GradientNoise3, CellularDistance3 };
+// Points3: the fractal group's iteration, one call over the same 2^20 3-D
+// points.
+enum class Work { Other, GradientNoise3, CellularDistance3, Points3 };
 
 // The benchmark every figure of the summary is also given as a multiple of.
 inline constexpr const char* kYardstick = "peer/stb_perlin_noise3";

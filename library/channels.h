@@ -36,7 +36,7 @@ inline void remap(float* v, std::size_t n) {
 // Three channels' noise values, remapped and interleaved.
 inline void interleave(const float (&value)[3][kBlock], std::size_t n, float* out) {
     for (std::size_t i = 0; i < n; ++i) {
-        for (int k = 0; k < 3; ++k) out[3 * i + k] = shadeop::remap(value[k][i]);
+        for (std::size_t k = 0; k < 3; ++k) out[3 * i + k] = shadeop::remap(value[k][i]);
     }
 }
 

@@ -49,7 +49,7 @@ int read(const shadeops_fractal_params& caller, bool filtered, Form& form) {
 
 bool octave_periods(const Form& form, int k, int (&period)[3]) {
     // A lacunarity of 2^31 or more passes the largest period at once.
-    const std::int64_t lacunarity = std::min(double(form.sum.lacunarity), 0x1p31);
+    const auto lacunarity = static_cast<std::int64_t>(std::min(double(form.sum.lacunarity), 0x1p31));
     bool any = false;
     for (int a = 0; a < 3; ++a) {
         std::int64_t p = form.period[a];

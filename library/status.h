@@ -57,15 +57,6 @@ int run(std::size_t n, bool required_given, Run batch_call) {
     return run(n, required_given, SHADEOPS_OK, batch_call);
 }
 
-// run for a grid of n elements: the pointers when there are elements (a
-// count too large for size_t has elements), the count, the parameters
-// whatever the count.
-template <class Run>
-int run_grid(bool count_fits, std::size_t n, bool required_given, int parameters, Run grid_call) {
-    if (!count_fits) return required_given ? SHADEOPS_COUNT_OVERFLOW : SHADEOPS_NULL_POINTER;
-    return run(n, required_given, parameters, grid_call);
-}
-
 // A period of the periodic noises: at least 1.
 inline int periods(std::initializer_list<int> p) {
     for (int period : p) {

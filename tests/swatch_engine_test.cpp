@@ -1,7 +1,7 @@
 // swatch render --engine library against the default engine, the plug-ins:
-// the same image, byte for byte, for every one of the 44 rows, as PNG and,
-// where OpenEXR is built, as EXR with every written slot's raw values; and a
-// clear refusal of a row it does not render.
+// the same image, byte for byte, for every one of the 44 rows and every
+// fractal sum, as PNG and, where OpenEXR is built, as EXR with the raw
+// values; and a clear refusal of a row it does not render.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -71,6 +71,44 @@ TEST(SwatchLibraryEngine, RendersEveryRowAsThePluginsRenderIt) {
         expect_same_image(dir, form, params_of(form), "exr");
 #endif
     }
+}
+
+// Every kind of sum of every noise that has it, plain, filtered and
+// periodic, with fractional octaves and a lacunarity that is no integer.
+TEST(SwatchLibraryEngine, RendersEveryFractalSumAsThePluginsRenderIt) {
+    const struct {
+        const char* plugin;
+        const char* call;
+        std::vector<const char*> kinds;
+    } sums[] = {
+        {"latticeops", "float improvednoise(point)", {"fbm", "turbulence", "ridged", "warp"}},
+        {"trigridops", "float simplexnoise(point)", {"fbm", "turbulence", "ridged", "warp"}},
+        {"swirlops", "float srdnoise(point, float)", {"fbm", "turbulence", "ridged"}},
+        {"featureops", "float cellularnoise(point)", {"fbm"}},
+        {"featureops", "void cellularnoise(point, float, float)", {"edges"}},
+    };
+    const ScratchDir dir;
+    for (const auto& s : sums) {
+        results::RowForm form;
+        form.plugin = s.plugin;
+        form.call = s.call;
+        for (const char* kind : s.kinds) {
+            const std::vector<std::string> plain = {"--fractal", kind, "--octaves", "3.5", "--lacunarity", "1.9",
+                                                    "--param", "z=0.3", "--range", "auto", "--depth", "16"};
+            expect_same_image(dir, form, plain, std::string(kind) + ".png");
+            std::vector<std::string> filtered = {"--fractal", kind, "--width", "pixel", "--param", "z=-2.5"};
+            if (std::string(s.plugin) == "swirlops") filtered.insert(filtered.end(), {"--param", "angle=0.8"});
+#ifdef SWATCH_WITH_OPENEXR
+            expect_same_image(dir, form, filtered, std::string(kind) + ".exr");
+#else
+            filtered.insert(filtered.end(), {"--depth", "16"});
+            expect_same_image(dir, form, filtered, std::string(kind) + ".filtered.png");
+#endif
+        }
+    }
+    const results::RowForm improved{"latticeops", "float improvednoise(point)", 3, {}, {}};
+    expect_same_image(dir, improved, {"--fractal", "ridged", "--period", "4", "--octaves", "5", "--depth", "16"},
+                      "period.png");
 }
 
 TEST(SwatchLibraryEngine, RefusesARowItCannotRender) {

@@ -45,9 +45,14 @@ const Inputs& inputs() {
     return in;
 }
 
+// The axes of the grids, the first elements of the inputs: at most kCount
+// elements in all.
+constexpr std::size_t nx = 21, ny = 7, nz = 3, nw = 2;
+
+// Room for three interleaved channels.
 struct Outputs {
-    std::vector<float> v[4] = {std::vector<float>(kCount), std::vector<float>(kCount), std::vector<float>(kCount),
-                               std::vector<float>(kCount)};
+    std::vector<float> v[4] = {std::vector<float>(3 * kCount), std::vector<float>(3 * kCount),
+                               std::vector<float>(3 * kCount), std::vector<float>(3 * kCount)};
     std::vector<double> d[2] = {std::vector<double>(kCount), std::vector<double>(kCount)};
     std::vector<std::uint32_t> id = std::vector<std::uint32_t>(kCount);
     int status = -100;
@@ -73,7 +78,8 @@ void PrintTo(const Function& f, std::ostream* os) { *os << f.name; }
 
 constexpr std::size_t n = kCount;
 
-// Every batch function of the library, with every output it has.
+// Every batch function of the library, with every output it has: the
+// position-array forms, the grid forms and the rows' forms.
 const Function kFunctions[] = {
     {"noise1", [](const Inputs& i, Outputs& o) { return shadeops_noise1(i.x.data(), o.v[0].data(), n); }},
     {"noise2", [](const Inputs& i, Outputs& o) { return shadeops_noise2(i.x.data(), i.y.data(), o.v[0].data(), n); }},
@@ -115,6 +121,86 @@ const Function kFunctions[] = {
      [](const Inputs& i, Outputs& o) {
          return shadeops_srdnoise3(i.x.data(), i.y.data(), i.z.data(), i.angle.data(), o.v[0].data(), o.v[1].data(),
                                    o.v[2].data(), o.v[3].data(), n);
+     }},
+
+    {"noise2_grid",
+     [](const Inputs& i, Outputs& o) { return shadeops_noise2_grid(i.x.data(), nx, i.y.data(), ny, o.v[0].data()); }},
+    {"noise3_grid",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_noise3_grid(i.x.data(), nx, i.y.data(), ny, i.z.data(), nz, o.v[0].data());
+     }},
+    {"noise4_grid",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_noise4_grid(i.x.data(), nx, i.y.data(), ny, i.z.data(), nz, i.w.data(), nw, o.v[0].data());
+     }},
+    {"pnoise2_grid",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_pnoise2_grid(i.x.data(), nx, i.y.data(), ny, 5, 7, o.v[0].data());
+     }},
+    {"pnoise3_grid",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_pnoise3_grid(i.x.data(), nx, i.y.data(), ny, i.z.data(), nz, 5, 7, 3, o.v[0].data());
+     }},
+    {"pnoise4_grid",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_pnoise4_grid(i.x.data(), nx, i.y.data(), ny, i.z.data(), nz, i.w.data(), nw, 5, 7, 3, 4,
+                                      o.v[0].data());
+     }},
+    {"snoise2_grid",
+     [](const Inputs& i, Outputs& o) { return shadeops_snoise2_grid(i.x.data(), nx, i.y.data(), ny, o.v[0].data()); }},
+    {"snoise3_grid",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_snoise3_grid(i.x.data(), nx, i.y.data(), ny, i.z.data(), nz, o.v[0].data());
+     }},
+    {"snoise4_grid",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_snoise4_grid(i.x.data(), nx, i.y.data(), ny, i.z.data(), nz, i.w.data(), nw, o.v[0].data());
+     }},
+    {"worley_grid",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_worley_grid(i.cx.data(), nx, i.cy.data(), ny, i.cz.data(), nz, o.d[0].data(), o.d[1].data(),
+                                     o.id.data());
+     }},
+    {"srdnoise2_grid",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_srdnoise2_grid(i.x.data(), nx, i.y.data(), ny, i.angle[0], o.v[0].data(), o.v[1].data(),
+                                        o.v[2].data());
+     }},
+    {"srdnoise3_grid",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_srdnoise3_grid(i.x.data(), nx, i.y.data(), ny, i.z.data(), nz, i.angle[0], o.v[0].data(),
+                                        o.v[1].data(), o.v[2].data(), o.v[3].data());
+     }},
+
+    // The rows' forms: three channels of the classic noise, one of simplex.
+    {"improvednoise1",
+     [](const Inputs& i, Outputs& o) { return shadeops_improvednoise1(i.x.data(), 3, o.v[0].data(), n); }},
+    {"improvednoise2",
+     [](const Inputs& i, Outputs& o) { return shadeops_improvednoise2(i.x.data(), i.y.data(), 3, o.v[0].data(), n); }},
+    {"improvednoise3",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_improvednoise3(i.x.data(), i.y.data(), i.z.data(), 3, o.v[0].data(), n);
+     }},
+    {"improvednoise4",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_improvednoise4(i.x.data(), i.y.data(), i.z.data(), i.w.data(), 3, o.v[0].data(), n);
+     }},
+    {"simplexnoise1",
+     [](const Inputs& i, Outputs& o) { return shadeops_simplexnoise1(i.x.data(), 1, o.v[0].data(), n); }},
+    {"simplexnoise2",
+     [](const Inputs& i, Outputs& o) { return shadeops_simplexnoise2(i.x.data(), i.y.data(), 1, o.v[0].data(), n); }},
+    {"simplexnoise3",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_simplexnoise3(i.x.data(), i.y.data(), i.z.data(), 1, o.v[0].data(), n);
+     }},
+    {"simplexnoise4",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_simplexnoise4(i.x.data(), i.y.data(), i.z.data(), i.w.data(), 1, o.v[0].data(), n);
+     }},
+    {"cellularnoise",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_cellularnoise(i.x.data(), i.y.data(), i.z.data(), o.v[0].data(), o.v[1].data(),
+                                       o.v[2].data(), n);
      }},
 };
 

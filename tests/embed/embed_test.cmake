@@ -9,13 +9,8 @@
 #     [-DLIBRARY_TARGETS=a,b] [-DCXX_COMPILER=... -DCXX_FLAGS=... -DLINKER_FLAGS=...] -P embed_test.cmake
 cmake_minimum_required(VERSION 3.25)
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "embed_test (${BY}): ${what} failed (${result}):\n${output}")
-  endif()
-  set(last_output "${output}" PARENT_SCOPE)
-endfunction()
+set(run_context "embed_test (${BY})")
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/run_step.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(options "")

@@ -22,6 +22,10 @@ int channel_grid(bool improved, int dim, const float* x, std::size_t n, const fl
                                                                                  channels, out);
 }
 
+void check(int status) {
+    if (status != SHADEOPS_OK) throw host::Error(std::string("libshadeops: ") + shadeops_status_string(status));
+}
+
 }  // namespace
 
 std::string LibraryEngine::rows() {
@@ -63,7 +67,7 @@ void LibraryEngine::compute(const float* x, std::size_t n, const std::function<f
         status = shadeops_srdnoise3_grid(x, n, &c[1], 1, &c[2], 1, value(3), outputs_[0].data(), slot(0), slot(1),
                                          slot(2));
     }
-    if (status != SHADEOPS_OK) throw host::Error(std::string("libshadeops: ") + shadeops_status_string(status));
+    check(status);
 }
 
 const float* LibraryEngine::output(int slot, int component) const { return outputs_[slot].data() + component; }
@@ -79,13 +83,26 @@ void library_rows(const Binding& binding, const LibraryRows& rows, std::atomic<i
     for (const auto& [in, value] : rows.fixed) values[index_of(in)] = value;
     std::vector<float> x(rows.width);
     for (int i = 0; i < rows.width; ++i) x[i] = rows.x_at(i);
-    const std::size_t per_pixel = rows.singles.size();
+    const auto value_of = [&](const char* name) {
+        const Input* in = binding.input(name);
+        return in ? values[index_of(in)] : 0.0f;
+    };
+    const std::size_t per_pixel = rows.fractal ? 1 : rows.singles.size();
     for (int j; (j = next++) < rows.height;) {
         if (rows.y) values[index_of(rows.y)] = rows.y_at(j);
-        engine.compute(x.data(), x.size(), [&](int k) { return values[k]; });
         float* out = rows.values + std::size_t(j) * rows.width * per_pixel;
-        for (int i = 0; i < rows.width; ++i) {
-            for (const auto& [slot, component] : rows.singles) *out++ = engine.output(slot, component)[i * engine.stride(slot)];
+        if (rows.fractal) {
+            const float y = value_of("y"), z = value_of("z");
+            const float* width = rows.fractal->width ? &*rows.fractal->width : nullptr;
+            check(shadeops_fractal_grid(&rows.fractal->params, x.data(), x.size(), &y, 1, &z, 1, value_of("angle"),
+                                        width, out));
+        } else {
+            engine.compute(x.data(), x.size(), [&](int k) { return values[k]; });
+            for (int i = 0; i < rows.width; ++i) {
+                for (const auto& [slot, component] : rows.singles) {
+                    *out++ = engine.output(slot, component)[i * engine.stride(slot)];
+                }
+            }
         }
         ++finished;
     }

@@ -1,17 +1,20 @@
 // swatch render --engine library: each row of pixels one grid call of
 // libshadeops, its x axis the pixels' x coordinates and every other input a
 // single value: the rows' own forms for improvednoise and simplexnoise, the
-// cellular singles, the rotating noise with its derivatives.
+// cellular singles, the rotating noise with its derivatives, or a fractal
+// sum of the row.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "binding.h"
+#include "shadeops/shadeops.h"
 
 namespace swatch {
 
@@ -41,9 +44,15 @@ private:
 };
 
 // The pixels of a render as sample_rows lays them out: per pixel the singles
-// read back, in order; x and y follow the pixel, the fixed inputs hold their
-// values and every other input 0.
+// read back, in order, or with a fractal sum its one value; x and y follow
+// the pixel, the fixed inputs hold their values and every other input 0.
 struct LibraryRows {
+    // A fractal sum of the row, over its point (and angle), with one filter
+    // width or none.
+    struct Sum {
+        shadeops_fractal_params params;
+        std::optional<float> width;
+    };
     std::vector<std::pair<const Input*, float>> fixed;
     const Input* x = nullptr;
     const Input* y = nullptr;
@@ -51,9 +60,11 @@ struct LibraryRows {
     std::function<float(int)> x_at, y_at;
     int width = 0, height = 0;
     float* values = nullptr;
+    std::optional<Sum> fractal;
 };
 
-// Renders rows taken from next until none is left, one grid call per row.
+// Renders rows taken from next until none is left, one grid call per row
+// (shadeops_fractal_grid for a sum).
 void library_rows(const Binding& binding, const LibraryRows& rows, std::atomic<int>& next,
                   std::atomic<int>& finished);
 

@@ -67,16 +67,18 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
     std::vector<const float*> read_back;
     for (const auto& [slot, component] : plan.singles) read_back.push_back(&frame.slot(slot)[component]);
 
-    if (settings.engine == Engine::Library && !fractal) {
-        const LibraryRows rows{plan.fixed,
-                               plan.x,
-                               plan.y,
-                               plan.singles,
-                               [&](int i) { return coordinate(settings.origin_x, i, settings.scale); },
-                               [&](int j) { return coordinate(settings.origin_y, j, settings.scale); },
-                               samples.width,
-                               samples.height,
-                               samples.values.data()};
+    if (settings.engine == Engine::Library) {
+        LibraryRows rows{plan.fixed,
+                         plan.x,
+                         plan.y,
+                         plan.singles,
+                         [&](int i) { return coordinate(settings.origin_x, i, settings.scale); },
+                         [&](int j) { return coordinate(settings.origin_y, j, settings.scale); },
+                         samples.width,
+                         samples.height,
+                         samples.values.data(),
+                         std::nullopt};
+        if (sum) rows.fractal = LibraryRows::Sum{sum->params(), settings.fractal.width};
         return library_rows(binding, rows, next, finished);
     }
     const shadeop_fn entry = binding.row().entry;
@@ -202,12 +204,7 @@ std::optional<Range> default_range(const Binding& binding, int slot) {
 void resolve(const Binding& binding, RenderSettings& settings) {
     const Look look = settings.look;
     if (settings.fractal.kind) resolve_fractal(binding, settings);
-    if (settings.engine == Engine::Library) {
-        if (settings.fractal.kind && !settings.fractal.period) {
-            throw host::Error("--fractal sums calls of the row; --engine library renders the row");
-        }
-        LibraryEngine{binding};  // refuses a row it cannot render
-    }
+    if (settings.engine == Engine::Library) LibraryEngine{binding};  // refuses a row it cannot render
     if (settings.outputs.empty()) settings.outputs = default_outputs(binding, look);
     for (const int s : settings.outputs) {
         if (!binding.writes(s)) binding.output_slot(std::to_string(s));

@@ -72,5 +72,25 @@ int main() {
     std::vector<double> f1(kCount), f2(kCount);
     std::vector<std::uint32_t> id(kCount);
     line("worley", shadeops_worley(cx.data(), cy.data(), cz.data(), f1.data(), f2.data(), id.data(), n), f1, f2, id);
+
+    // The rows' forms, three channels interleaved.
+    std::vector<float> rgb(3 * kCount);
+    line("improvednoise3", shadeops_improvednoise3(x.data(), y.data(), z.data(), 3, rgb.data(), n), rgb);
+    line("simplexnoise4", shadeops_simplexnoise4(x.data(), y.data(), z.data(), w.data(), 3, rgb.data(), n), rgb);
+    line("cellularnoise", shadeops_cellularnoise(x.data(), y.data(), z.data(), out.data(), dx.data(), dy.data(), n),
+         out, dx, dy);
+
+    // The grid forms over the first elements of the inputs.
+    constexpr std::size_t nx = 23, ny = 11, nz = 4, nw = 3;
+    std::vector<float> grid(nx * ny * nz * nw);
+    line("noise4_grid", shadeops_noise4_grid(x.data(), nx, y.data(), ny, z.data(), nz, w.data(), nw, grid.data()),
+         grid);
+    line("pnoise3_grid", shadeops_pnoise3_grid(x.data(), nx, y.data(), ny, z.data(), nz, 5, 7, 3, grid.data()), grid);
+    line("snoise2_grid", shadeops_snoise2_grid(x.data(), nx, y.data(), ny, grid.data()), grid);
+    std::vector<double> g1(nx * ny * nz), g2(nx * ny * nz);
+    std::vector<std::uint32_t> gid(nx * ny * nz);
+    line("worley_grid",
+         shadeops_worley_grid(cx.data(), nx, cy.data(), ny, cz.data(), nz, g1.data(), g2.data(), gid.data()), g1, g2,
+         gid);
     return 0;
 }
