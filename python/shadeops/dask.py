@@ -29,6 +29,7 @@ import functools
 import numbers
 import operator
 import warnings
+from typing import Any, Callable
 
 import numpy as np
 
@@ -41,6 +42,7 @@ except ImportError as error:
         "cluster and python3-zarr for Zarr stores), or pip's dask[array] distributed zarr") from error
 
 import shadeops
+from shadeops import __version__, results_version  # noqa: F401  (as shadeops has them)
 
 # Each function's parameters that may come by position, in order.
 _POSITIONAL = {
@@ -59,7 +61,7 @@ _ARRAYS = ("x", "y", "z", "w", "angle", "width")
 _AXES = "xyzw"
 _LARGEST_COUNT = 2**63 - 1
 
-__all__ = [*_POSITIONAL, "grid"]
+__all__ = [*_POSITIONAL, "grid", "results_version"]
 
 
 def _eager(func):
@@ -122,7 +124,7 @@ def _lazy(where, func, arrays, params, outer=False):
     return tuple(parts)
 
 
-def _wrapped(name):
+def _wrapped(name: str) -> Callable[..., Any]:
     positional = _POSITIONAL[name]
     eager = getattr(shadeops, name)
 
@@ -146,9 +148,26 @@ def _wrapped(name):
     return function
 
 
-for _name in _POSITIONAL:
-    globals()[_name] = _wrapped(_name)
-del _name
+# Named one by one, so that readers and type checkers see them.
+noise1 = _wrapped("noise1")
+noise2 = _wrapped("noise2")
+noise3 = _wrapped("noise3")
+noise4 = _wrapped("noise4")
+pnoise1 = _wrapped("pnoise1")
+pnoise2 = _wrapped("pnoise2")
+pnoise3 = _wrapped("pnoise3")
+pnoise4 = _wrapped("pnoise4")
+snoise1 = _wrapped("snoise1")
+snoise2 = _wrapped("snoise2")
+snoise3 = _wrapped("snoise3")
+snoise4 = _wrapped("snoise4")
+worley = _wrapped("worley")
+srdnoise2 = _wrapped("srdnoise2")
+srdnoise3 = _wrapped("srdnoise3")
+improvednoise = _wrapped("improvednoise")
+simplexnoise = _wrapped("simplexnoise")
+cellularnoise = _wrapped("cellularnoise")
+fractal = _wrapped("fractal")
 
 
 def _checked_chunks(chunks):

@@ -104,6 +104,12 @@ def test_every_function_works_block_by_block_on_misaligned_chunks(client, name, 
         assert_same_bits(part, whole)
 
 
+def test_shadeops_dask_has_every_function_and_the_test_above_every_one():
+    functions = set(shadeops.__all__) - {"results_version"}
+    assert {f[0] for f in EVERY_FUNCTION} == functions
+    assert set(sd.__all__) == functions | {"grid", "results_version"}
+
+
 def test_aligned_inputs_are_not_rechunked(client):
     x = da.from_array(axis(64, 0, 8)[None, :], chunks=(1, 16))
     y = da.from_array(axis(48, 0, 6)[:, None], chunks=(12, 1))
