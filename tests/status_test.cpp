@@ -102,7 +102,9 @@ TEST(Statuses, NullFirstThenParametersWhateverTheCountAndNothingWritten) {
             Arrays a;
             const int want = n == 0 ? c.without : c.with_elements;
             EXPECT_EQ(c.call(a, n), want) << c.name << ", n " << n;
-            if (want != SHADEOPS_OK || n == 0) EXPECT_TRUE(a.untouched()) << c.name << ", n " << n;
+            if (want != SHADEOPS_OK || n == 0) {
+                EXPECT_TRUE(a.untouched()) << c.name << ", n " << n;
+            }
         }
     }
 }

@@ -1,6 +1,6 @@
 # A fresh build tree where GoogleTest cannot be found: configuring says so in
-# one line and succeeds, the tests are left out, and the gallery, the main
-# command of the README, builds and renders. The tree is configured for the
+# one line and succeeds without warnings, the tests are left out, and the
+# gallery, the main command of the README, builds and renders. The tree is configured for the
 # prefix /usr, Debian's multiarch layout, which install_tree_usr then
 # installs.
 #   cmake -DSOURCE=dir -DBINARY=dir -DGENERATOR=name -P without_googletest.cmake
@@ -11,6 +11,11 @@ execute_process(
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "configuring without GoogleTest failed:\n${out}${err}")
+endif()
+# Nor does configuring print warnings, or the Imath package's nine lines on
+# its PyImath library, which look like an error.
+if("${out}${err}" MATCHES "CMake Warning|does not exist")
+  message(FATAL_ERROR "configuring printed a warning:\n${out}${err}")
 endif()
 string(REGEX MATCHALL "[^\n]*GoogleTest[^\n]*" lines "${out}${err}")
 list(LENGTH lines count)

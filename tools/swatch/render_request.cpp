@@ -42,7 +42,7 @@ const char kRenderHelp[] =
     "                       makes it (the default), or library, libshadeops's\n"
     "                       grid form per row of pixels, the same bits\n"
     SWATCH_FRACTAL_HELP
-    "                       or pixel, the pixel step\n"
+    "  --width pixel        the pixel step as the filter width\n"
     "\n"
     "examples:\n"
     "  swatch render latticeops 'color improvednoise(point)' -o cloud.png --size=512x512\n"
