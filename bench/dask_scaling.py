@@ -4,9 +4,11 @@ worker processes, and what the Dask layer costs per chunk.
 
 Scaling: the example's bake, 6-octave fbm heights written to a Zarr store,
 timed on local clusters of each worker count (one thread each), beside the
-first count's time. Layer cost: the same grid held in the workers' memory
-(persist) on one worker, per chunk, beside the bare grid call of one chunk
-in this process; both the median of --repeats. stb_perlin_noise3 over
+first count's time, with the CPU seconds the workers spent (which other
+jobs on the same cores lengthen far less than the wall time). Layer cost:
+a grid held in the workers' memory (persist) on one worker, beside the bare
+grid calls of its chunks one after another in this process; both the
+median of --repeats. stb_perlin_noise3 over
 2^20 points, timed in this process between the runs, is the yardstick.
 Run it pinned to the cores it may use, one per worker of the largest count:
 
@@ -30,6 +32,7 @@ import bake_terrain  # noqa: E402  (the example itself, with its cluster and its
 import distributed  # noqa: E402
 
 from bake_terrain import shadeops  # noqa: E402
+import shadeops.dask  # noqa: E402
 
 
 def stb_ns(library):
@@ -53,6 +56,11 @@ def settle(client):
     of the same graph computes it again instead of finding it held."""
     while client.run_on_scheduler(lambda dask_scheduler: len(dask_scheduler.tasks)):
         time.sleep(0.01)
+
+
+def worker_cpu(client):
+    """The CPU seconds the workers' processes have spent."""
+    return sum(client.run(lambda: sum(os.times()[:2])).values())
 
 
 def median_seconds(call, repeats, before=lambda: None):
@@ -79,28 +87,40 @@ def main():
           f"({(args.size // args.chunk) ** 2} chunks), {bake_terrain.PARAMETERS}")
     stb = [stb_ns(args.stb)] if args.stb else []
 
-    # The bare call of one chunk: a tile of the grid form, as a block runs it.
     x = bake_terrain.axis(args.size, 64.0)
-    tile = x[:args.chunk]
-    bare = median_seconds(lambda: shadeops.fractal(x=tile[None, :], y=tile[:, None], **bake_terrain.PARAMETERS),
-                          args.repeats)
     samples = args.chunk * args.chunk
-    print(f"bare call of one chunk: {bare * 1e3:.1f} ms, {bare / samples * 1e9:.2f} ns per sample")
+    # The layer-cost grid, and its chunks' bare calls: tiles of the grid form.
+    side = args.chunk * int(args.layer_chunks ** 0.5)
+    tiles = [x[i:i + args.chunk] for i in range(0, side, args.chunk)]
+
+    def bare_calls():
+        for ty in tiles:
+            for tx in tiles:
+                shadeops.fractal(x=tx[None, :], y=ty[:, None], **bake_terrain.PARAMETERS)
+
+    bare = median_seconds(bare_calls, args.repeats) / len(tiles) ** 2
+    print(f"bare call of a chunk: {bare * 1e3:.1f} ms, {bare / samples * 1e9:.2f} ns per sample")
 
     scratch = tempfile.mkdtemp(prefix="dask_scaling.")
     baked = {}
+    cpu_seconds = {}
     per_chunk = None
     try:
         for workers in (int(w) for w in args.workers.split(",")):
-            with bake_terrain.local_client(workers) as client:
+            with shadeops.dask.local_client(workers) as client:
                 client.wait_for_workers(workers)
                 store = os.path.join(scratch, "terrain.zarr")
                 bake_terrain.bake(client, store, args.chunk, args.chunk, 64.0, progress=False)  # warm-up
-                baked[workers] = median_seconds(
-                    lambda: bake_terrain.bake(client, store, args.size, args.chunk, 64.0, progress=False),
-                    args.repeats, lambda: settle(client))
+                cpu = []
+
+                def timed_bake():
+                    before = worker_cpu(client)
+                    bake_terrain.bake(client, store, args.size, args.chunk, 64.0, progress=False)
+                    cpu.append(worker_cpu(client) - before)
+
+                baked[workers] = median_seconds(timed_bake, args.repeats, lambda: settle(client))
+                cpu_seconds[workers] = statistics.median(cpu)
                 if workers == 1:
-                    side = args.chunk * int(args.layer_chunks ** 0.5)
                     lazy = bake_terrain.heights(x[:side], x[:side], args.chunk)
 
                     def held():
@@ -115,14 +135,15 @@ def main():
     stb_median = statistics.median(stb) if stb else None
     total = args.size * args.size
     first = min(baked)
-    print(f"\n{'workers':>7} {'seconds':>8} {'speed-up':>8} {'Msamples/s':>10} {'per worker':>10}"
-          + (f" {'ns/sample x stb':>15}" if stb else ""))
+    print(f"\n{'workers':>7} {'seconds':>8} {'speed-up':>8} {'Msamples/s':>10} {'per worker':>10} "
+          f"{'worker CPU s':>12} {'CPU ns/sample':>13}" + (f" {'x stb':>6}" if stb else ""))
     for workers, seconds in baked.items():
         rate = total / seconds
+        cpu_ns = cpu_seconds[workers] / total * 1e9
         line = (f"{workers:7d} {seconds:8.2f} {baked[first] / seconds:8.2f} {rate / 1e6:10.1f} "
-                f"{rate / workers / 1e6:10.1f}")
+                f"{rate / workers / 1e6:10.1f} {cpu_seconds[workers]:12.1f} {cpu_ns:13.2f}")
         if stb:
-            line += f" {seconds * workers / total * 1e9 / stb_median:15.2f}"
+            line += f" {cpu_ns / stb_median:6.2f}"
         print(line)
     if per_chunk is not None:
         print(f"\nlayer cost per chunk of {samples} samples on 1 worker: {per_chunk * 1e3:.1f} ms held in memory against "

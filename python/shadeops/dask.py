@@ -61,7 +61,7 @@ _ARRAYS = ("x", "y", "z", "w", "angle", "width")
 _AXES = "xyzw"
 _LARGEST_COUNT = 2**63 - 1
 
-__all__ = [*_POSITIONAL, "grid", "results_version"]
+__all__ = [*_POSITIONAL, "grid", "local_client", "results_version"]
 
 
 def _eager(func):
@@ -229,3 +229,24 @@ def grid(func, *axes, chunks, **params):
         a = a.rechunk((chunks[along],)) if isinstance(a, da.Array) else da.from_array(a, chunks=(chunks[along],))
         placed[name] = a[tuple(slice(None) if d == along else None for d in range(ndim))]
     return _lazy("shadeops.dask.grid", func, placed, params, outer=True)
+
+
+def local_client(workers):
+    """A distributed.Client of its own cluster of `workers` worker processes
+    on this machine, one thread each, every server of it listening on
+    127.0.0.1 only and no dashboard; closing the client ends the cluster.
+
+    The scheduler and each worker run an HTTP server (health, metrics) even
+    without a dashboard, on every interface unless told otherwise; here they
+    are told 127.0.0.1 too.
+    """
+    import distributed
+
+    class Nanny(distributed.Nanny):
+        # The cluster turns a worker's dashboard on with its HTTP address.
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, **{**kwargs, "dashboard": False})
+
+    return distributed.Client(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
+                              dashboard_address=None, scheduler_kwargs={"dashboard_address": "127.0.0.1:0"},
+                              worker_dashboard_address="127.0.0.1:0", worker_class=Nanny)
