@@ -48,13 +48,19 @@ def main():
     out = [np.empty(n, np.float32) for _ in range(4)]
     f1, f2, ids = np.empty(n), np.empty(n), np.empty(n, np.uint32)
 
-    def case(label, py_call, name, inputs, outputs, periods=()):
+    def address(a):
+        return None if a is None else ctypes.c_void_p(a.ctypes.data)
+
+    def case(label, py_call, name, inputs, outputs, periods=(), first=(), c_args=None):
         """A function's Python calls, fresh and with out=, and its C call with
-        the pointers made once; all three write into the same outputs."""
+        the pointers made once; all three write into the same outputs. first:
+        the C arguments before the inputs; c_args: all of them, for a form
+        whose arguments are not laid out so."""
         fn = getattr(lib, name)
-        pointers = [None if a is None else ctypes.c_void_p(a.ctypes.data) for a in (*inputs, *outputs)]
-        c_args = (*pointers[:len(inputs)], *map(ctypes.c_int, periods), *pointers[len(inputs):],
-                  ctypes.c_size_t(n))
+        pointers = [address(a) for a in (*inputs, *outputs)]
+        if c_args is None:
+            c_args = (*first, *pointers[:len(inputs)], *map(ctypes.c_int, periods), *pointers[len(inputs):],
+                      ctypes.c_size_t(n))
         given = [a for a in outputs if a is not None]
         given = given[0] if len(given) == 1 else tuple(given)
         return label, py_call, lambda: py_call(out=given), lambda: fn(*c_args)
@@ -77,6 +83,39 @@ def main():
              [out[0], None, None, None]),
         case("srdnoise3 derivatives", lambda **kw: shadeops.srdnoise3(*f, derivatives=True, **kw),
              "shadeops_srdnoise3", f, out),
+    ]
+    # The fractal sums and the rows' forms over the same points, and over an
+    # open grid of 2^K points (a row of x and a column of y, z one value)
+    # beside the C grid form.
+    class Params(ctypes.Structure):
+        _fields_ = [("size", ctypes.c_size_t), ("kind", ctypes.c_int), ("noise", ctypes.c_int),
+                    *[(name, ctypes.c_float) for name in ("octaves", "lacunarity", "gain", "offset", "amount")],
+                    ("period", ctypes.c_int * 3)]
+
+    fbm = Params(ctypes.sizeof(Params), 0, 0, 6, 2, 0.5, 1, 0.5)
+    three = np.empty((n, 3), np.float32)
+    gx = rng.uniform(-100, 100, 1 << (args.log2n // 2)).astype(np.float32)
+    gy = rng.uniform(-100, 100, n // gx.size).astype(np.float32)
+    gz = np.full(1, 0.5, np.float32)
+    grid_args = (address(gx), ctypes.c_size_t(gx.size), address(gy), ctypes.c_size_t(gy.size), address(gz),
+                 ctypes.c_size_t(1))
+    cases += [
+        case("fractal fbm 6 octaves", lambda **kw: shadeops.fractal("fbm", "improvednoise", *f[:3], octaves=6, **kw),
+             "shadeops_fractal", f[:3], [None, None, out[0]], first=(ctypes.byref(fbm),)),
+        case("improvednoise3", lambda **kw: shadeops.improvednoise(*f[:3], **kw), "shadeops_improvednoise3", f[:3],
+             out[:1], (1,)),
+        case("improvednoise3 3 channels", lambda **kw: shadeops.improvednoise(*f[:3], channels=3, **kw),
+             "shadeops_improvednoise3", f[:3], [three], (3,)),
+        case("cellularnoise", lambda **kw: shadeops.cellularnoise(*f[:3], **kw), "shadeops_cellularnoise", f[:3],
+             out[:3]),
+        case("grid fractal fbm 6 octaves",
+             lambda **kw: shadeops.fractal("fbm", "improvednoise", gx[None, :], gy[:, None], 0.5, octaves=6,
+                                           **{k: v.reshape(gy.size, gx.size) for k, v in kw.items()}),
+             "shadeops_fractal_grid", [], [out[0]],
+             c_args=(ctypes.byref(fbm), *grid_args, ctypes.c_float(0), None, address(out[0]))),
+        case("grid noise3", lambda **kw: shadeops.noise3(gx[None, :], gy[:, None], 0.5,
+                                                         **{k: v.reshape(gy.size, gx.size) for k, v in kw.items()}),
+             "shadeops_noise3_grid", [], [out[0]], c_args=(*grid_args, address(out[0]))),
     ]
     stb = None
     if args.stb:

@@ -69,13 +69,6 @@ def heights(x, y, chunk):
     return shadeops.dask.grid(shadeops.fractal, x, y, chunks=(chunk, chunk), **PARAMETERS)
 
 
-def local_client(workers):
-    """A cluster of worker processes on this machine, reachable from it only."""
-    cluster = distributed.LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
-                                       dashboard_address=None)
-    return distributed.Client(cluster)
-
-
 def bake(client, store, size, chunk, extent, progress=True):
     """Writes the heightmap to the Zarr store; the seconds it took."""
     x = axis(size, extent)
@@ -101,7 +94,7 @@ def main(argv=None):
     png = args.preview or os.path.splitext(args.store.rstrip("/"))[0] + ".png"
     try:
         client = (distributed.Client(args.scheduler, timeout=10) if args.scheduler
-                  else local_client(args.workers or len(os.sched_getaffinity(0))))
+                  else shadeops.dask.local_client(args.workers or len(os.sched_getaffinity(0))))
     except (OSError, ValueError, TimeoutError) as error:
         sys.stderr.write(f"bake_terrain.py: no cluster at {args.scheduler}: {error}\n")
         return 2

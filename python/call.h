@@ -29,21 +29,24 @@ constexpr bool has_grid = !std::is_same_v<GridFn, std::nullptr_t>;
 // then the detail.
 void check_status(const char* fn, int status, const std::string& detail = "");
 
-template <typename Call>
-void compute(const char* fn, Call call, const std::string& detail = "") {
+// What a refusal adds after the library's words, made only on a refusal.
+inline std::string no_detail() { return ""; }
+
+template <typename Call, typename Detail = std::string (*)()>
+void compute(const char* fn, Call call, Detail detail = no_detail) {
     int status;
     {
         py::gil_scoped_release unlocked;
         status = call();
     }
-    check_status(fn, status, detail);
+    if (status != 0) check_status(fn, status, detail());
 }
 
 // A grid call takes one output pointer per result. It writes straight into
 // the outputs when the grid's layout is theirs, otherwise into arrays of the
 // grid's layout, then copied across.
-template <typename Call>
-void compute_grid(const char* fn, Outputs& o, const OpenGrid& grid, Call call, const std::string& detail) {
+template <typename Call, typename Detail>
+void compute_grid(const char* fn, Outputs& o, const OpenGrid& grid, Call call, Detail detail) {
     const std::size_t count = o.results().size();
     std::vector<void*> pointers(count);
     if (grid.in_order) {
@@ -68,9 +71,9 @@ void compute_grid(const char* fn, Outputs& o, const OpenGrid& grid, Call call, c
 // first `coordinates` arguments, grid_call(GridAxes<T>, output pointers).
 // An output that is also an input needs the dense form, which may compute
 // in place.
-template <typename T, bool has_grid, typename DenseCall, typename GridCall>
+template <typename T, bool has_grid, typename DenseCall, typename GridCall, typename Detail = std::string (*)()>
 void run(const Arguments& a, Outputs& o, std::size_t coordinates, DenseCall dense_call, GridCall grid_call,
-         const std::string& detail = "") {
+         Detail detail = no_detail) {
     if constexpr (has_grid) {
         if (!o.in_place()) {
             if (const std::optional<OpenGrid> grid = open_grid(a, coordinates)) {

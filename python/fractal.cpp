@@ -91,7 +91,7 @@ py::object fractal(const py::object& kind, const py::object& noise, const py::ob
                                          g.values[2].data(), g.length(2), turns ? turn : 0.0f, filter_width,
                                          static_cast<float*>(outs[0]));
         },
-        described(p, lacunarity, gain));
+        [&] { return described(p, lacunarity, gain); });
     return o.returned();
 }
 

@@ -1,6 +1,6 @@
 // The bare noises: noise, pnoise, snoise, worley and srdnoise.
 #include <cstdint>
-#include <initializer_list>
+#include <array>
 #include <tuple>
 #include <utility>
 
@@ -83,61 +83,45 @@ py::object worley(const py::object& x, const py::object& y, const py::object& z,
     return o.returned();
 }
 
-// The value alone, or the value and one derivative per axis.
-std::vector<Result> value_and(bool derivatives, std::initializer_list<const char*> axes) {
+// srdnoiseD: D coordinates and an angle; the value alone, or the value and
+// one derivative per axis (the library's outputs all given or all null).
+template <std::size_t D, typename Fn, typename GridFn, std::size_t... I>
+py::object rotating(const char* name, Fn fn, GridFn grid_fn, const std::array<py::object, D + 1>& given,
+                    bool derivatives, const py::object& out, std::index_sequence<I...> axes) {
+    constexpr std::array<const char*, 3> kDerivatives = {"dx", "dy", "dz"};
+    const Arguments a = arguments(name, {kAxes[I]..., "angle"}, {given[I]..., given[D]});
     std::vector<Result> results = {{"value", single()}};
-    if (derivatives) {
-        for (const char* d : axes) results.push_back({d, single()});
-    }
-    return results;
-}
-
-// The output pointers of a call with optional derivatives: the value's, and
-// the derivatives' or nulls.
-template <std::size_t D, typename Pointer>
-std::array<float*, D + 1> value_outputs(bool derivatives, Pointer pointer) {
-    std::array<float*, D + 1> p{};
-    for (std::size_t k = 0; k <= D; ++k) p[k] = k == 0 || derivatives ? pointer(k) : nullptr;
-    return p;
+    if (derivatives) results.insert(results.end(), {{kDerivatives[I], single()}...});
+    Outputs o(a, read_as_is<float>(a), results, out);
+    const float turn = constant_value<float>(a, D);
+    // The value's output, then each derivative's or null.
+    auto outputs = [&](auto pointer) {
+        return std::make_tuple(pointer(0), (derivatives ? pointer(I + 1) : nullptr)...);
+    };
+    run<float, true>(
+        a, o, D,
+        [&](const Dense<float>& d) {
+            return std::apply(fn, std::tuple_cat(std::make_tuple(d.data(I)..., d.data(D)),
+                                                 outputs([&](std::size_t k) { return o.data<float>(k); }),
+                                                 std::make_tuple(a.n)));
+        },
+        [&](const GridAxes<float>& g, const std::vector<void*>& p) {
+            return std::apply(grid_fn, std::tuple_cat(g.arguments(axes), std::make_tuple(turn),
+                                                      outputs([&](std::size_t k) { return static_cast<float*>(p[k]); })));
+        });
+    return o.returned();
 }
 
 py::object srdnoise2(const py::object& x, const py::object& y, const py::object& angle, bool derivatives,
                      const py::object& out) {
-    const Arguments a = arguments("srdnoise2", {"x", "y", "angle"}, {x, y, angle});
-    Outputs o(a, read_as_is<float>(a), value_and(derivatives, {"dx", "dy"}), out);
-    const float turn = constant_value<float>(a, 2);
-    run<float, true>(
-        a, o, 2,
-        [&](const Dense<float>& d) {
-            const auto v = value_outputs<2>(derivatives, [&](std::size_t k) { return o.data<float>(k); });
-            return shadeops_srdnoise2(d.data(0), d.data(1), d.data(2), v[0], v[1], v[2], a.n);
-        },
-        [&](const GridAxes<float>& g, const std::vector<void*>& p) {
-            const auto v = value_outputs<2>(derivatives, [&](std::size_t k) { return static_cast<float*>(p[k]); });
-            return shadeops_srdnoise2_grid(g.values[0].data(), g.length(0), g.values[1].data(), g.length(1),
-                                           turn, v[0], v[1], v[2]);
-        });
-    return o.returned();
+    return rotating<2>("srdnoise2", shadeops_srdnoise2, shadeops_srdnoise2_grid, {x, y, angle}, derivatives, out,
+                       std::make_index_sequence<2>());
 }
 
 py::object srdnoise3(const py::object& x, const py::object& y, const py::object& z, const py::object& angle,
                      bool derivatives, const py::object& out) {
-    const Arguments a = arguments("srdnoise3", {"x", "y", "z", "angle"}, {x, y, z, angle});
-    Outputs o(a, read_as_is<float>(a), value_and(derivatives, {"dx", "dy", "dz"}), out);
-    const float turn = constant_value<float>(a, 3);
-    run<float, true>(
-        a, o, 3,
-        [&](const Dense<float>& d) {
-            const auto v = value_outputs<3>(derivatives, [&](std::size_t k) { return o.data<float>(k); });
-            return shadeops_srdnoise3(d.data(0), d.data(1), d.data(2), d.data(3), v[0], v[1], v[2], v[3], a.n);
-        },
-        [&](const GridAxes<float>& g, const std::vector<void*>& p) {
-            const auto v = value_outputs<3>(derivatives, [&](std::size_t k) { return static_cast<float*>(p[k]); });
-            return shadeops_srdnoise3_grid(g.values[0].data(), g.length(0), g.values[1].data(), g.length(1),
-                                           g.values[2].data(), g.length(2), turn, v[0],
-                                           v[1], v[2], v[3]);
-        });
-    return o.returned();
+    return rotating<3>("srdnoise3", shadeops_srdnoise3, shadeops_srdnoise3_grid, {x, y, z, angle}, derivatives,
+                       out, std::make_index_sequence<3>());
 }
 
 }  // namespace

@@ -28,18 +28,21 @@ use Dask's TLS security.
 import functools
 import numbers
 import operator
+import warnings
+from typing import Any, Callable
 
 import numpy as np
 
 try:
     import dask.array as da
-    from dask.array.core import normalize_chunks
+    from dask.array.core import PerformanceWarning, normalize_chunks
 except ImportError as error:
     raise ImportError(
         "shadeops.dask needs Dask's arrays: install Debian's python3-dask (with python3-distributed for a "
         "cluster and python3-zarr for Zarr stores), or pip's dask[array] distributed zarr") from error
 
 import shadeops
+from shadeops import __version__, results_version  # noqa: F401  (as shadeops has them)
 
 # Each function's parameters that may come by position, in order.
 _POSITIONAL = {
@@ -58,7 +61,7 @@ _ARRAYS = ("x", "y", "z", "w", "angle", "width")
 _AXES = "xyzw"
 _LARGEST_COUNT = 2**63 - 1
 
-__all__ = [*_POSITIONAL, "grid"]
+__all__ = [*_POSITIONAL, "grid", "local_client", "results_version"]
 
 
 def _eager(func):
@@ -76,9 +79,11 @@ def _block(func, names, params, *blocks):
     return fn(**dict(zip(names, blocks)), **params)
 
 
-def _lazy(where, func, arrays, params):
+def _lazy(where, func, arrays, params, outer=False):
     """func over the dask arrays `arrays` (name: array), block by block,
-    broadcast as numpy broadcasts and aligned by Dask's own rules."""
+    broadcast as numpy broadcasts and aligned by Dask's own rules. outer: the
+    arrays are a grid's axes, whose outer product has many more blocks than
+    any of them, which Dask would warn of."""
     if "out" in params:
         raise TypeError(f"{where}: out= cannot take a lazy result; store it with dask.array.store or to_zarr")
     names = list(arrays)
@@ -96,13 +101,18 @@ def _lazy(where, func, arrays, params):
     def channels(trailing):
         return dict(zip(range(ndim, ndim + len(trailing)), trailing))
 
+    def blockwise(index, dtype, new_axes):
+        with warnings.catch_warnings():
+            if outer:
+                warnings.simplefilter("ignore", PerformanceWarning)
+            return da.blockwise(block, index, *pairs, new_axes=new_axes, dtype=dtype,
+                                meta=np.empty((0,) * len(index), dtype))
+
     if len(results) == 1:
         trailing = np.shape(results[0])
-        return da.blockwise(block, loop + tuple(channels(trailing)), *pairs, new_axes=channels(trailing),
-                            dtype=np.asarray(results[0]).dtype, meta=np.empty((0,) * (ndim + len(trailing)),
-                                                                              np.asarray(results[0]).dtype))
+        return blockwise(loop + tuple(channels(trailing)), np.asarray(results[0]).dtype, channels(trailing))
     # Each block's tuple once, then each result a view of it.
-    tuples = da.blockwise(block, loop, *pairs, dtype=object, meta=np.empty((0,) * ndim, object))
+    tuples = blockwise(loop, np.dtype(object), {})
     parts = []
     for k, r in enumerate(results):
         trailing = np.shape(r)
@@ -114,7 +124,7 @@ def _lazy(where, func, arrays, params):
     return tuple(parts)
 
 
-def _wrapped(name):
+def _wrapped(name: str) -> Callable[..., Any]:
     positional = _POSITIONAL[name]
     eager = getattr(shadeops, name)
 
@@ -138,9 +148,26 @@ def _wrapped(name):
     return function
 
 
-for _name in _POSITIONAL:
-    globals()[_name] = _wrapped(_name)
-del _name
+# Named one by one, so that readers and type checkers see them.
+noise1 = _wrapped("noise1")
+noise2 = _wrapped("noise2")
+noise3 = _wrapped("noise3")
+noise4 = _wrapped("noise4")
+pnoise1 = _wrapped("pnoise1")
+pnoise2 = _wrapped("pnoise2")
+pnoise3 = _wrapped("pnoise3")
+pnoise4 = _wrapped("pnoise4")
+snoise1 = _wrapped("snoise1")
+snoise2 = _wrapped("snoise2")
+snoise3 = _wrapped("snoise3")
+snoise4 = _wrapped("snoise4")
+worley = _wrapped("worley")
+srdnoise2 = _wrapped("srdnoise2")
+srdnoise3 = _wrapped("srdnoise3")
+improvednoise = _wrapped("improvednoise")
+simplexnoise = _wrapped("simplexnoise")
+cellularnoise = _wrapped("cellularnoise")
+fractal = _wrapped("fractal")
 
 
 def _checked_chunks(chunks):
@@ -201,4 +228,25 @@ def grid(func, *axes, chunks, **params):
         along = ndim - 1 - i  # x is the last output axis
         a = a.rechunk((chunks[along],)) if isinstance(a, da.Array) else da.from_array(a, chunks=(chunks[along],))
         placed[name] = a[tuple(slice(None) if d == along else None for d in range(ndim))]
-    return _lazy("shadeops.dask.grid", func, placed, params)
+    return _lazy("shadeops.dask.grid", func, placed, params, outer=True)
+
+
+def local_client(workers):
+    """A distributed.Client of its own cluster of `workers` worker processes
+    on this machine, one thread each, every server of it listening on
+    127.0.0.1 only and no dashboard; closing the client ends the cluster.
+
+    The scheduler and each worker run an HTTP server (health, metrics) even
+    without a dashboard, on every interface unless told otherwise; here they
+    are told 127.0.0.1 too.
+    """
+    import distributed
+
+    class Nanny(distributed.Nanny):
+        # The cluster turns a worker's dashboard on with its HTTP address.
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, **{**kwargs, "dashboard": False})
+
+    return distributed.Client(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
+                              dashboard_address=None, scheduler_kwargs={"dashboard_address": "127.0.0.1:0"},
+                              worker_dashboard_address="127.0.0.1:0", worker_class=Nanny)

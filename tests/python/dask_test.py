@@ -12,6 +12,7 @@ import time
 import dask.array as da
 import distributed
 import numpy as np
+import psutil
 import pytest
 
 import shadeops
@@ -21,11 +22,16 @@ from conftest import assert_same_bits
 
 @pytest.fixture(scope="module")
 def client():
-    cluster = distributed.LocalCluster(n_workers=3, threads_per_worker=1, processes=True, host="127.0.0.1",
-                                       dashboard_address=None)
-    with distributed.Client(cluster) as c:
+    with sd.local_client(3) as c:
         yield c
-    cluster.close()
+
+
+def test_the_cluster_listens_on_127_0_0_1_only(client):
+    # The scheduler and the nannies run in this process, the workers in their own.
+    processes = [psutil.Process(), *(psutil.Process(pid) for pid in client.run(os.getpid).values())]
+    listening = [c.laddr for p in processes for c in p.connections("inet") if c.status == psutil.CONN_LISTEN]
+    assert len(listening) >= 2 * len(processes)  # a port and an HTTP server each
+    assert {address.ip for address in listening} == {"127.0.0.1"}
 
 
 def axis(n, low, high):
@@ -102,6 +108,12 @@ def test_every_function_works_block_by_block_on_misaligned_chunks(client, name, 
     assert all(isinstance(part, da.Array) for part in lazy)
     for part, whole in zip(client.compute(lazy, sync=True), eager):
         assert_same_bits(part, whole)
+
+
+def test_shadeops_dask_has_every_function_and_the_test_above_every_one():
+    functions = set(shadeops.__all__) - {"results_version"}
+    assert {f[0] for f in EVERY_FUNCTION} == functions
+    assert set(sd.__all__) == functions | {"grid", "local_client", "results_version"}
 
 
 def test_aligned_inputs_are_not_rechunked(client):

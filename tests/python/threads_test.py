@@ -6,6 +6,7 @@ import threading
 import time
 
 import numpy as np
+import pytest
 
 import shadeops
 
@@ -20,6 +21,9 @@ def test_four_threads_on_large_arrays_get_the_results_of_one_thread():
         lambda: shadeops.snoise3(x, y, z),
         lambda: shadeops.worley(x, y, z, f2=True, ids=True),
         lambda: shadeops.srdnoise3(x, y, z, w, derivatives=True),
+        lambda: shadeops.fractal("ridged", "simplexnoise", x, y, z, octaves=3),
+        lambda: shadeops.cellularnoise(x, y),
+        lambda: shadeops.improvednoise(x[None, :1024], y[:1024, None], z[:4, None, None], channels=3),
     ]
     expected = [job() for job in jobs]
     got = [None] * len(jobs)
@@ -38,11 +42,16 @@ def test_four_threads_on_large_arrays_get_the_results_of_one_thread():
             np.testing.assert_array_equal(a, b)
 
 
-def test_other_threads_run_python_while_the_library_computes():
+X = np.linspace(-300, 300, 4 * M, dtype=np.float32)
+
+
+@pytest.mark.parametrize("call", [lambda: shadeops.noise4(X, X, X, X),
+                                  lambda: shadeops.fractal("fbm", "improvednoise", X[None, :2048], X[:2048, None])],
+                         ids=["dense", "open grid"])
+def test_other_threads_run_python_while_the_library_computes(call):
     # With a switch interval far longer than the test, a thread gives up the
     # lock only where it waits, or where the module releases it: the
     # counting thread can count during the call only if the module does.
-    x = np.linspace(-300, 300, 4 * M, dtype=np.float32)
     ticks = [0]
     stop = threading.Event()
 
@@ -57,7 +66,7 @@ def test_other_threads_run_python_while_the_library_computes():
     try:
         counter.start()
         before = ticks[0]
-        shadeops.noise4(x, x, x, x)
+        call()
         during = ticks[0] - before
     finally:
         stop.set()
