@@ -114,6 +114,32 @@ void register_grids() {
         shadeops_worley(c.dense[0].data(), c.dense[1].data(), c.dense[2].data(), c.out.data(), nullptr, nullptr,
                         c.size());
     });
+    // The rows' own forms: color improvednoise(point) and the cellular
+    // singles, as a grid and at the same samples' positions.
+    static std::vector<float> color(3 * volume_samples);
+    add("improvednoise3_color_grid", volume_samples, [] {
+        auto& v = volume();
+        shadeops_improvednoise3_grid(v.axis[0].data(), 128, v.axis[1].data(), 128, v.axis[2].data(), 64, 3,
+                                     color.data());
+    });
+    add("improvednoise3_color_points", volume_samples, [] {
+        auto& v = volume();
+        shadeops_improvednoise3(v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), 3, color.data(), v.size());
+    });
+    add("improvednoise3_points", volume_samples, [] {
+        auto& v = volume();
+        shadeops_improvednoise3(v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), 1, v.out.data(), v.size());
+    });
+    add("cellularnoise_F1_grid", volume_samples, [] {
+        auto& v = volume();
+        shadeops_cellularnoise_grid(v.axis[0].data(), 128, v.axis[1].data(), 128, v.axis[2].data(), 64, v.out.data(),
+                                    nullptr, nullptr);
+    });
+    add("cellularnoise_F1_points", volume_samples, [] {
+        auto& v = volume();
+        shadeops_cellularnoise(v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), v.out.data(), nullptr, nullptr,
+                               v.size());
+    });
 }
 
 }  // namespace bench

@@ -8,9 +8,10 @@
 // one status on a vector path and on the scalar path, the same bits where it
 // succeeds (every NaN as one), and nothing written where it refuses.
 //
-// Input: byte 0 the function, byte 1 the flags, byte 2 the vector path, then
-// the lengths and parameters, then the arrays' bits (cycled when short).
+// Input: byte 0 the function, byte 1 the vector path, then the flags, the
+// lengths and parameters, then the arrays' bits (cycled when short).
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,7 @@ struct Arrays {
     std::vector<const double*> dx;
     bool elements = false;  // whether the call has elements, so must check its pointers
     bool null_given = false;
+    bool null_descriptor = false;  // refused whatever the count
 };
 
 // A function: the sizes of its arrays for the parameters, whether its first
@@ -141,6 +143,13 @@ T* at(T* pointer, const Params& p, int index, Arrays& a) {
         return nullptr;
     }
     return pointer;
+}
+
+// The fractal descriptor, null as the third array the flags make null.
+const shadeops_fractal_params* descriptor(const Params& p, Arrays& a) {
+    const shadeops_fractal_params* d = at(&p.fractal, p, 2, a);
+    a.null_descriptor = d == nullptr;
+    return d;
 }
 
 // The axes of a grid function: inputs of the axes' lengths (length 1 for an
@@ -301,6 +310,27 @@ std::vector<Function> functions() {
                                                         all ? a.out[1].data() : nullptr,
                                                         all ? a.out[2].data() : nullptr);
                  }});
+
+    // The fractal sums: any kind, noise, octaves, lacunarity, gain, periods
+    // and descriptor size; an angle array, a width array or one width.
+    f.push_back({"fractal", false, true,
+                 [](P p, A a, R r) {
+                     floats_in(a, r, p.n, 5);
+                     floats_out(a, p.n, 1);
+                     a.elements = p.n != 0;
+                 },
+                 [](P p, A a) {
+                     const bool filtered = p.flags & kOptional;
+                     return shadeops_fractal(descriptor(p, a), a.x[0], a.x[1], at(a.x[2], p, 0, a), a.x[3],
+                                             filtered ? a.x[4] : nullptr, at(a.out[0].data(), p, 1, a), p.n);
+                 }});
+    f.push_back({"fractal_grid", true, false, [](P p, A a, R r) { grid_arrays(p, a, r, 3, 1, 1); },
+                 [](P p, A a) {
+                     const bool filtered = p.flags & kOptional;
+                     return shadeops_fractal_grid(descriptor(p, a), a.x[0], p.length[0], at(a.x[1], p, 0, a),
+                                                  p.length[1], a.x[2], p.length[2], p.angle,
+                                                  filtered ? &p.width : nullptr, a.out[0].data());
+                 }});
     return f;
 }
 
@@ -376,7 +406,26 @@ Params read_params(Reader& r, bool grid) {
         period = kind < 128 ? kind % 17 + 1 : kind < 250 ? int(r.word() % 100000) : int(r.word());
     }
     p.angle = __builtin_bit_cast(float, r.word());
-    p.null_index = r.byte() % 2;
+    p.null_index = r.byte() % 3;
+    // The descriptor: kinds and noises around the known ones, octaves up to
+    // 12 or raw, ordinary or raw lacunarity and gain, periods from above.
+    shadeops_fractal_params& d = p.fractal;
+    d = shadeops_fractal_defaults(int(r.byte() % 7) - 1, int(r.byte() % 6) - 1);
+    const std::uint8_t octaves = r.byte();
+    d.octaves = octaves < 200 ? float(octaves % 49) * 0.25f : __builtin_bit_cast(float, r.word());
+    const std::uint8_t lacunarity = r.byte();
+    d.lacunarity = lacunarity < 64 ? 2.0f : lacunarity < 128 ? float(lacunarity % 5) + 0.5f * float(lacunarity % 2)
+                                                             : __builtin_bit_cast(float, r.word());
+    const std::uint8_t gain = r.byte();
+    d.gain = gain < 128 ? 0.5f : __builtin_bit_cast(float, r.word());
+    d.offset = __builtin_bit_cast(float, r.word());
+    d.amount = __builtin_bit_cast(float, r.word());
+    const std::uint8_t shape = r.byte();
+    if (shape & 1) {
+        for (int a = 0; a < 3; ++a) d.period[a] = p.period[a];
+    }
+    if (shape & 2) d.size = offsetof(shadeops_fractal_params, period) - (shape >> 7) * sizeof(float);
+    p.width = __builtin_bit_cast(float, r.word());
     return p;
 }
 
@@ -421,7 +470,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A null array comes first where there are elements, and is no fault
     // where there are none.
-    if (result[0].null_given && given.elements != (status[0] == SHADEOPS_NULL_POINTER)) {
+    const bool must_refuse = result[0].null_descriptor || given.elements;
+    if (result[0].null_given && must_refuse != (status[0] == SHADEOPS_NULL_POINTER)) {
         fail(f, p, "a null array's status is " + std::to_string(status[0]));
     }
     if (status[0] != SHADEOPS_OK) {

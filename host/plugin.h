@@ -2,6 +2,7 @@
 // family table, parse every prototype, resolve entry points, match calls.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "shadeop/shadeop.h"
 
 namespace host {
+
+class ReadableMemory;
 
 struct Row {
     int index = 0;
@@ -48,6 +51,10 @@ private:
     Plugin() = default;
     // Loads the file, whose family is known, and reads its table.
     static Plugin load(const std::string& path, const std::string& family, bool global);
+    // Reads the rows of the table, each entry point found by resolve (null
+    // when the library lacks it).
+    void read_rows(const shadeop_entry* table, const ReadableMemory& memory,
+                   const std::function<shadeop_fn(const std::string&)>& resolve);
 
     std::string path_;
     std::string family_;

@@ -33,10 +33,12 @@ inline void remap(float* v, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) v[i] = shadeop::remap(v[i]);
 }
 
-// Three channels' noise values, remapped and interleaved.
-inline void interleave(const float (&value)[3][kBlock], std::size_t n, float* out) {
+// Three channels' noise values from first on, n of each, remapped and
+// interleaved.
+template <std::size_t N>
+void interleave(const float (&value)[3][N], std::size_t first, std::size_t n, float* out) {
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t k = 0; k < 3; ++k) out[3 * i + k] = shadeop::remap(value[k][i]);
+        for (std::size_t k = 0; k < 3; ++k) out[3 * i + k] = shadeop::remap(value[k][first + i]);
     }
 }
 

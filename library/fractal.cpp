@@ -14,30 +14,35 @@ namespace {
 using fractal::kBlock;
 using fractal_noise::Positions;
 
-// The sum of a block of positions whose coordinates are set; warp moves them
-// first.
+// The drivers' own loops (the core's terms, the coordinates' scaling) run
+// as AVX2 code where the processor has it: the same single-precision
+// operations, without fused multiply-add, so the same bits.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SHADEOPS_WIDEST_LOOPS __attribute__((target_clones("avx2", "default"), flatten))
+#else
+#define SHADEOPS_WIDEST_LOOPS
+#endif
+
+// The sum of a block of positions; warp moves them first.
 void sum_positions(const fractal_form::Form& form, Positions& positions, std::size_t m, const float* angle,
                    const float* width, float* out) {
     if (form.kind == fractal::Kind::Warp) positions.displace();
     fractal::sum(form.sum, positions, m, angle, width, out);
 }
 
-void sum_arrays(const fractal_form::Form& form, const float* x, const float* y, const float* z, const float* angle,
+SHADEOPS_WIDEST_LOOPS void sum_arrays(const fractal_form::Form& form, const float* x, const float* y, const float* z, const float* angle,
                 const float* width, float* out, std::size_t n) {
     const bool turns = form.sum.form.family == fractal::Family::Srdnoise;
     for (std::size_t first = 0; first < n; first += kBlock) {
         const std::size_t m = std::min(kBlock, n - first);
-        Positions positions(form, m);
-        std::copy(x + first, x + first + m, positions.x);
-        std::copy(y + first, y + first + m, positions.y);
-        std::copy(z + first, z + first + m, positions.z);
+        Positions positions(form, m, x + first, y + first, z + first);
         sum_positions(form, positions, m, turns ? angle + first : nullptr, width ? width + first : nullptr,
                       out + first);
     }
 }
 
 // A grid in tiles of at most kBlock samples, whole rows of x where they fit.
-void sum_grid(const fractal_form::Form& form, const float* x, std::size_t nx, const float* y, std::size_t ny,
+SHADEOPS_WIDEST_LOOPS void sum_grid(const fractal_form::Form& form, const float* x, std::size_t nx, const float* y, std::size_t ny,
               const float* z, std::size_t nz, float angle, const float* width, float* out) {
     const std::size_t tx = std::min(nx, kBlock), ty = std::min(ny, kBlock / tx), tz = std::min(nz, kBlock / (tx * ty));
     float angles[kBlock], widths[kBlock], sums[kBlock];

@@ -67,68 +67,100 @@ inline int side_cell(const gn::Axes& a, int s, int k) {
     return static_cast<int>(gn::cell<Wrap>(a, s, k));
 }
 
-// The corners' gradients over a run, corner c as ((x & keep[c]) ^
-// sign[c]) * twice[c] + k[c] + k2[c], in the form each dimension needs (see
-// Gradient below). Held as arrays, each value written once, for the vector
-// loop to broadcast.
+// The corners' gradients over a run: each corner's hash, as far as the
+// gradient tells hashes apart, corner c's gradient being ((x & keep) ^
+// sign) * twice + k + k2 in the form each dimension needs (see Gradient
+// below), keep, sign and twice by the hash alone (XParts), k and k2 by the
+// hash and the row (Row).
 template <int N>
 struct Corners {
-    float keep[1 << N], sign[1 << N], twice[1 << N], k[1 << N], k2[1 << N];
+    int hash[1 << N];
 };
 
-// Corner c's gradient of hash h for N axes, as a function of the x offset,
-// with o[1..N-1] the corner's other offsets; the scalar gradients of
-// lattice/gradients.h (the four-lane forms) taken apart. Branches on the
-// hash predict well: the rows of one y and z cell repeat their hashes.
+// How the gradient of hash h takes the offsets, for N axes: x or not, with
+// which sign, doubled or not, and the rest as neg(o[i1], s1) + neg(o[i2],
+// s2), plus neg(o[i3], s3) in four dimensions, where o[0] is -0, which
+// added leaves a value as it is. The scalar gradients of lattice/gradients.h
+// (the four-lane forms) taken apart:
+//  2-D neg(u, 1) + (v + v), u = x below 4, else y, v the other;
+//  3-D neg(u, 1) + neg(v, 2), u = x below 8, else y; v = y below 4, x at 12
+//      and 14, else z;
+//  4-D (neg(u, 1) + neg(v, 2)) + neg(w, 4), u = x below 24, else y; v = y
+//      below 16, else z; w = z below 8, else t.
+struct Use {
+    bool keep, x_sign, twice;
+    int i1, s1, i2, s2, i3, s3;
+};
+
 template <int N>
-inline void set_corner(Corners<N>& g, int c, int hash, const float* o) {
-    const float all = bits(~0u), none = 0.0f;
-    if constexpr (N == 2) {
-        // neg(u, 1) + (v + v), u = x below 4, else y, v the other.
-        const int h = hash & 7;
+constexpr Use use_of(int h) {
+    Use u{true, false, false, 0, 0, 0, 0, 0, 0};
+    if (N == 2) {
         if (h < 4) {
-            const float v = flip(o[1], h & 2);
-            g.sign[c] = bits(h & 1 ? kSign : 0u);
-            g.twice[c] = 1.0f;
-            g.k[c] = v + v;
+            u.x_sign = h & 1;
+            u.i1 = u.i2 = 1;
+            u.s1 = u.s2 = h & 2;
         } else {
-            g.sign[c] = bits(h & 2 ? kSign : 0u);
-            g.twice[c] = 2.0f;
-            g.k[c] = flip(o[1], h & 1);
+            u.x_sign = h & 2;
+            u.twice = true;
+            u.i1 = 1;
+            u.s1 = h & 1;
         }
-    } else if constexpr (N == 3) {
-        // neg(u, 1) + neg(v, 2): u = x below 8, else y; v = y below 4, x at
-        // 12 and 14, else z.
-        const int h = hash & 15;
+    } else if (N == 3) {
         if (h < 8) {
-            g.keep[c] = all;
-            g.sign[c] = bits(h & 1 ? kSign : 0u);
-            g.k[c] = flip(h < 4 ? o[1] : o[2], h & 2);
+            u.x_sign = h & 1;
+            u.i1 = h < 4 ? 1 : 2;
+            u.s1 = h & 2;
         } else if ((h | 2) == 14) {
-            g.keep[c] = all;
-            g.sign[c] = bits(h & 2 ? kSign : 0u);
-            g.k[c] = flip(o[1], h & 1);
+            u.x_sign = h & 2;
+            u.i1 = 1;
+            u.s1 = h & 1;
         } else {
-            g.keep[c] = none;
-            g.sign[c] = bits(kSign);
-            g.k[c] = flip(o[1], h & 1) + flip(o[2], h & 2);
+            u.keep = false;
+            u.i1 = 1;
+            u.s1 = h & 1;
+            u.i2 = 2;
+            u.s2 = h & 2;
         }
     } else {
-        // (neg(u, 1) + neg(v, 2)) + neg(w, 4): u = x below 24, else y; v = y
-        // below 16, else z; w = z below 8, else t.
-        const int h = hash & 31;
-        g.k2[c] = flip(h < 8 ? o[2] : o[3], h & 4);
+        u.i3 = h < 8 ? 2 : 3;
+        u.s3 = h & 4;
         if (h < 24) {
-            g.keep[c] = all;
-            g.sign[c] = bits(h & 1 ? kSign : 0u);
-            g.k[c] = flip(h < 16 ? o[1] : o[2], h & 2);
+            u.x_sign = h & 1;
+            u.i1 = h < 16 ? 1 : 2;
+            u.s1 = h & 2;
         } else {
-            g.keep[c] = none;
-            g.sign[c] = bits(kSign);
-            g.k[c] = flip(o[1], h & 1) + flip(o[2], h & 2);
+            u.keep = false;
+            u.i1 = 1;
+            u.s1 = h & 1;
+            u.i2 = 2;
+            u.s2 = h & 2;
         }
     }
+    return u;
 }
+
+// The hashes a gradient tells apart: 8, 16 or 32.
+template <int N>
+inline constexpr int kHashes = N == 2 ? 8 : N == 3 ? 16 : 32;
+
+// The parts of the gradient of every hash that depend on the hash alone:
+// the mask on x, the sign on x (the sign of -0 where x is not taken) and
+// the factor on x, as bits.
+template <int N>
+struct XParts {
+    std::uint32_t keep[kHashes<N>], sign[kHashes<N>], twice[kHashes<N>];
+    constexpr XParts() : keep{}, sign{}, twice{} {
+        for (int h = 0; h < kHashes<N>; ++h) {
+            const Use u = use_of<N>(h);
+            keep[h] = u.keep ? ~0u : 0u;
+            sign[h] = u.x_sign || !u.keep ? kSign : 0u;
+            twice[h] = u.twice ? 0x40000000u : 0x3f800000u;
+        }
+    }
+};
+template <int N>
+inline constexpr XParts<N> kXParts{};
 
 // The x axis of a chunk: per sample the two offsets and the fade weight;
 // per run of samples in one cell (as perm sees it, both sides), its start
@@ -177,6 +209,10 @@ struct Row {
     float offset[2][4];
     float fade[4];
     int inner[1 << (N - 1)];
+    // The gradient's sums of the other offsets, for every combination of
+    // sides and every hash.
+    float k[1 << (N - 1)][kHashes<N>];
+    float k2[1 << (N - 1)][kHashes<N>];
 };
 
 template <int N, class Wrap>
@@ -193,6 +229,13 @@ inline void make_row(const float* c, const Wraps<Wrap>& wraps, Row<N>& r) {
         int h = 0;
         for (int k = N - 1; k >= 1; --k) h = lattice::perm[side_cell<Wrap>(a, (rest >> (N - 1 - k)) & 1, k - 1) + h];
         r.inner[rest] = h;
+        float o[4] = {-0.0f, 0.0f, 0.0f, 0.0f};
+        for (int k = 1; k < N; ++k) o[k] = r.offset[(rest >> (N - 1 - k)) & 1][k];
+        for (int hash = 0; hash < kHashes<N>; ++hash) {
+            const Use u = use_of<N>(hash);
+            r.k[rest][hash] = flip(o[u.i1], u.s1) + flip(o[u.i2], u.s2);
+            r.k2[rest][hash] = flip(o[u.i3], u.s3);
+        }
     }
 }
 
@@ -201,9 +244,7 @@ template <int N>
 inline void make_corners(const Row<N>& r, const int (&x_cell)[2], Corners<N>& g) {
     for (int c = 0; c < (1 << N); ++c) {
         const int a = c >> (N - 1), rest = c & ((1 << (N - 1)) - 1);
-        float o[4];
-        for (int k = 1; k < N; ++k) o[k] = r.offset[(rest >> (N - 1 - k)) & 1][k];
-        set_corner<N>(g, c, lattice::perm[x_cell[a] + r.inner[rest]], o);
+        g.hash[c] = lattice::perm[x_cell[a] + r.inner[rest]] & (kHashes<N> - 1);
     }
 }
 
@@ -218,17 +259,20 @@ namespace lg = grid::lattice_grid;
 
 #if SHADEOPS_VECTOR_KERNELS
 
-// A corner's gradient at a vector of x offsets, from the run's constants.
+// A corner's gradient at a vector of x offsets, from the run's and the
+// row's constants.
 template <int N>
-HWY_INLINE VF Gradient(VF x, const lg::Corners<N>& g, int c) {
+HWY_INLINE VF Gradient(VF x, const lg::Row<N>& row, const lg::Corners<N>& g, int c) {
     const DF df;
+    const int h = g.hash[c], rest = c & ((1 << (N - 1)) - 1);
+    const auto& parts = lg::kXParts<N>;
+    const VF k = hn::Set(df, row.k[rest][h]);
     if constexpr (N == 2) {
-        return hn::Add(hn::Mul(hn::Xor(x, hn::Set(df, g.sign[c])), hn::Set(df, g.twice[c])), hn::Set(df, g.k[c]));
-    } else if constexpr (N == 3) {
-        return hn::Add(hn::Xor(hn::And(x, hn::Set(df, g.keep[c])), hn::Set(df, g.sign[c])), hn::Set(df, g.k[c]));
+        return hn::Add(hn::Mul(hn::Xor(x, hn::Set(df, lg::bits(parts.sign[h]))), hn::Set(df, lg::bits(parts.twice[h]))), k);
     } else {
-        const VF u = hn::Xor(hn::And(x, hn::Set(df, g.keep[c])), hn::Set(df, g.sign[c]));
-        return hn::Add(hn::Add(u, hn::Set(df, g.k[c])), hn::Set(df, g.k2[c]));
+        const VF u = hn::Xor(hn::And(x, hn::Set(df, lg::bits(parts.keep[h]))), hn::Set(df, lg::bits(parts.sign[h])));
+        if constexpr (N == 3) return hn::Add(u, k);
+        return hn::Add(hn::Add(u, k), hn::Set(df, row.k2[rest][h]));
     }
 }
 
@@ -237,7 +281,7 @@ HWY_INLINE VF Gradient(VF x, const lg::Corners<N>& g, int c) {
 template <int N, int A>
 HWY_INLINE VF Blend(VF x0, VF x1, VF fx, const lg::Row<N>& row, const lg::Corners<N>& corner, int c) {
     if constexpr (A == N) {
-        return Gradient<N>(c >> (N - 1) ? x1 : x0, corner, c);
+        return Gradient<N>(c >> (N - 1) ? x1 : x0, row, corner, c);
     } else {
         const VF side0 = Blend<N, A + 1>(x0, x1, fx, row, corner, c);
         const VF side1 = Blend<N, A + 1>(x0, x1, fx, row, corner, c | (1 << (N - 1 - A)));
@@ -295,7 +339,7 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
 // runs of about these lengths on.
 template <int N>
 HWY_INLINE bool WorthSharing(const float* x, std::size_t nx) {
-    constexpr std::size_t kShortestRun = N == 2 ? 3 : N == 3 ? 5 : 12;
+    constexpr std::size_t kShortestRun = N == 2 ? 3 : N == 3 ? 4 : 6;
     std::size_t runs = 1;
     for (std::size_t i = 1; i < nx; ++i) {
         runs += lattice::lattice_floor(x[i]) != lattice::lattice_floor(x[i - 1]);

@@ -1,5 +1,5 @@
-// The grid forms of the classic noises in a build without vector kernels:
-// the rows of the batch functions.
+// The grid forms that have grid kernels, in a build without vector
+// kernels: the blocks of the batch functions.
 #include "grid.h"
 #include "grid_blocks.h"
 
@@ -26,6 +26,13 @@ void pnoise3(const float* x, std::size_t nx, const float* y, std::size_t ny, con
 void pnoise4(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
              const float* w, std::size_t nw, int px, int py, int pz, int pw, float* out) {
     blocks::pnoise4(x, nx, y, ny, z, nz, w, nw, px, py, pz, pw, out);
+}
+void snoise2(const float* x, std::size_t nx, const float* y, std::size_t ny, float* out) {
+    blocks::snoise2(x, nx, y, ny, out);
+}
+void snoise3(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
+             float* out) {
+    blocks::snoise3(x, nx, y, ny, z, nz, out);
 }
 
 }  // namespace grid

@@ -1,17 +1,10 @@
-// The grid forms of the simplex and rotating noises: the rows of the batch
-// functions.
+// The grid forms of the 4-D simplex and the rotating noises: the blocks of
+// the batch functions.
 #include "grid.h"
 #include "grid_blocks.h"
 
 namespace grid {
 
-void snoise2(const float* x, std::size_t nx, const float* y, std::size_t ny, float* out) {
-    blocks::snoise2(x, nx, y, ny, out);
-}
-void snoise3(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
-             float* out) {
-    blocks::snoise3(x, nx, y, ny, z, nz, out);
-}
 void snoise4(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
              const float* w, std::size_t nw, float* out) {
     blocks::snoise4(x, nx, y, ny, z, nz, w, nw, out);

@@ -35,7 +35,7 @@ void rows(const float* const (&axis)[Dim], int count, float* out, std::size_t n,
             }
             noise(moved, value[k], m);
         }
-        channels::interleave(value, m, out + 3 * first);
+        channels::interleave(value, 0, m, out + 3 * first);
     }
 }
 

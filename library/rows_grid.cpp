@@ -1,6 +1,6 @@
 // The improvednoise and simplexnoise rows over grids. Channel 0 is the bare
 // grid form; the shifted axes of channels 1 and 2 are again a grid, taken a
-// row of x at a time so that its buffers stay on the stack.
+// tile at a time so that its buffers stay on the stack.
 #include <algorithm>
 
 #include "channels.h"
@@ -10,9 +10,12 @@
 
 namespace {
 
-using channels::kBlock;
+// Samples per tile of the three channels' grids, on the stack.
+constexpr std::size_t kTile = 2048;
 
-// Grid(axes, lengths, out) is a bare grid form of Dim axes.
+// Grid(axes, lengths, out) is a bare grid form of Dim axes. Three channels
+// are taken a tile at a time, whole rows of x where they fit, each channel's
+// tile a grid of the tile's shifted axes.
 template <int Dim, class Grid>
 void channel_grid(const float* const (&axis)[Dim], const std::size_t (&length)[Dim], std::size_t count, int k_count,
                   float* out, Grid grid) {
@@ -21,34 +24,54 @@ void channel_grid(const float* const (&axis)[Dim], const std::size_t (&length)[D
         channels::remap(out, count);
         return;
     }
-    const std::size_t nx = length[0];
-    const std::size_t rows = count / nx;
-    std::size_t index[Dim] = {};
-    for (std::size_t r = 0; r < rows; ++r) {
-        for (std::size_t first = 0; first < nx; first += kBlock) {
-            const std::size_t m = std::min(kBlock, nx - first);
-            std::size_t block_length[Dim];
-            std::fill_n(block_length, Dim, std::size_t{1});
-            block_length[0] = m;
-            float value[3][kBlock];
-            float xs[kBlock];
-            float rest[Dim];
-            for (int k = 0; k < 3; ++k) {
-                const float* at[Dim];
-                at[0] = axis[0] + first;
-                if (k > 0) {
-                    channels::shift(at[0], m, k, 0, xs);
-                    at[0] = xs;
-                }
-                for (int a = 1; a < Dim; ++a) {
-                    rest[a] = channels::shifted(axis[a][index[a]], k, a);
-                    at[a] = &rest[a];
-                }
-                grid(at, block_length, value[k]);
-            }
-            channels::interleave(value, m, out + 3 * (r * nx + first));
+    // The tile's length on each axis: as much of the axis as the axes
+    // before it leave room for.
+    std::size_t tile[Dim];
+    std::size_t room = kTile;
+    for (int a = 0; a < Dim; ++a) {
+        tile[a] = std::max<std::size_t>(1, std::min(length[a], room));
+        room /= tile[a];
+    }
+    float value[3][kTile];
+    float shifted[kTile + Dim];  // the tile's part of every axis, one after another
+    std::size_t first[Dim] = {};
+    for (;;) {
+        std::size_t part[Dim];
+        std::size_t rows = 1;
+        for (int a = 0; a < Dim; ++a) {
+            part[a] = std::min(tile[a], length[a] - first[a]);
+            if (a > 0) rows *= part[a];
         }
-        for (int a = 1; a < Dim && ++index[a] == length[a]; ++a) index[a] = 0;
+        for (int k = 0; k < 3; ++k) {
+            const float* at[Dim];
+            float* next = shifted;
+            for (int a = 0; a < Dim; ++a) {
+                at[a] = axis[a] + first[a];
+                if (k > 0) {
+                    channels::shift(at[a], part[a], k, a, next);
+                    at[a] = next;
+                    next += part[a];
+                }
+            }
+            grid(at, part, value[k]);
+        }
+        // Row r of the tile is a run of x in the output.
+        for (std::size_t r = 0; r < rows; ++r) {
+            std::size_t offset = first[0], stride = length[0], rest = r;
+            for (int a = 1; a < Dim; ++a) {
+                offset += (first[a] + rest % part[a]) * stride;
+                rest /= part[a];
+                stride *= length[a];
+            }
+            channels::interleave(value, r * part[0], part[0], out + 3 * offset);
+        }
+        int a = 0;
+        for (; a < Dim; ++a) {
+            first[a] += tile[a];
+            if (first[a] < length[a]) break;
+            first[a] = 0;
+        }
+        if (a == Dim) return;
     }
 }
 

@@ -8,8 +8,8 @@
 #include "lanes-inl.h"
 #include "paths.h"
 #include "scalar_loops.h"
-#include "simplex/simplex_corners.h"
 #include "simplex_cell-inl.h"
+#include "simplex_sum-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace batch {
@@ -33,23 +33,6 @@ HWY_INLINE VF Snoise1Lanes(VF x) {
     const VF x1 = hn::Sub(x0, hn::Set(DF(), 1.0f));
     const VF sum = hn::Add(Corner1(Perm(Low8(i0)), x0), Corner1(Perm(Low8(i1)), x1));
     return hn::Mul(sum, hn::Set(DF(), 0.25f));
-}
-
-// The contributions of corners 0 to N added in order, times the output
-// scale; a corner beyond the falloff radius adds +0.
-template <int N>
-HWY_INLINE VF SnoiseLanes(const SimplexLanes<N>& s, const Vectors<DI, N + 1>& hash) {
-    VF total;
-    for (int m = 0; m <= N; ++m) {
-        Vectors<DF, N> offset;
-        const VF falloff = CornerOf(s, m, offset);
-        const VF f2 = hn::Mul(falloff, falloff);
-        const VF f4 = hn::Mul(f2, f2);
-        const VF g = Gradient(hash[m], offset);
-        const VF contribution = hn::IfThenZeroElse(hn::Lt(falloff, hn::Zero(DF())), hn::Mul(g, f4));
-        total = m == 0 ? contribution : hn::Add(total, contribution);
-    }
-    return hn::Mul(total, hn::Set(DF(), simplex::corners::kScale<N>));
 }
 
 template <int N>

@@ -4,6 +4,7 @@
 // arguments or the spans' lengths do not fit together.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -69,6 +70,76 @@ TEST(CppForms, WriteWhatTheCFunctionsWrite) {
              return shadeops_cellularnoise_grid(kX.data(), 3, kY.data(), 2, kZ.data(), 2, o.data(), o.data() + 12,
                                                 o.data() + 24);
          }},
+        {"noise2_grid", 6, [](Floats& o) { shadeops::noise2_grid(kX, kY, o); },
+         [](Floats& o) { return shadeops_noise2_grid(kX.data(), 3, kY.data(), 2, o.data()); }},
+        {"noise4_grid", 12, [](Floats& o) { shadeops::noise4_grid(kX, kY, kZ, kW, o); },
+         [](Floats& o) { return shadeops_noise4_grid(kX.data(), 3, kY.data(), 2, kZ.data(), 2, kW.data(), 1, o.data()); }},
+        {"pnoise2_grid", 6, [](Floats& o) { shadeops::pnoise2_grid(kX, kY, 3, 2, o); },
+         [](Floats& o) { return shadeops_pnoise2_grid(kX.data(), 3, kY.data(), 2, 3, 2, o.data()); }},
+        {"pnoise3_grid", 12, [](Floats& o) { shadeops::pnoise3_grid(kX, kY, kZ, 3, 2, 5, o); },
+         [](Floats& o) { return shadeops_pnoise3_grid(kX.data(), 3, kY.data(), 2, kZ.data(), 2, 3, 2, 5, o.data()); }},
+        {"snoise3_grid", 12, [](Floats& o) { shadeops::snoise3_grid(kX, kY, kZ, o); },
+         [](Floats& o) { return shadeops_snoise3_grid(kX.data(), 3, kY.data(), 2, kZ.data(), 2, o.data()); }},
+        {"snoise4_grid", 12, [](Floats& o) { shadeops::snoise4_grid(kX, kY, kZ, kW, o); },
+         [](Floats& o) { return shadeops_snoise4_grid(kX.data(), 3, kY.data(), 2, kZ.data(), 2, kW.data(), 1, o.data()); }},
+        {"srdnoise3_grid", 12, [](Floats& o) { shadeops::srdnoise3_grid(kX, kY, kZ, -1.5f, o); },
+         [](Floats& o) {
+             return shadeops_srdnoise3_grid(kX.data(), 3, kY.data(), 2, kZ.data(), 2, -1.5f, o.data(), nullptr, nullptr,
+                                            nullptr);
+         }},
+        {"improvednoise1 channels 3", 9, [](Floats& o) { shadeops::improvednoise1(kX, 3, o); },
+         [](Floats& o) { return shadeops_improvednoise1(kX.data(), 3, o.data(), 3); }},
+        {"improvednoise2", 2, [](Floats& o) { shadeops::improvednoise2(kY, kZ, 1, o); },
+         [](Floats& o) { return shadeops_improvednoise2(kY.data(), kZ.data(), 1, o.data(), 2); }},
+        {"improvednoise4 channels 3", 6, [](Floats& o) { shadeops::improvednoise4(kY, kZ, kY, kZ, 3, o); },
+         [](Floats& o) { return shadeops_improvednoise4(kY.data(), kZ.data(), kY.data(), kZ.data(), 3, o.data(), 2); }},
+        {"simplexnoise2 channels 3", 6, [](Floats& o) { shadeops::simplexnoise2(kY, kZ, 3, o); },
+         [](Floats& o) { return shadeops_simplexnoise2(kY.data(), kZ.data(), 3, o.data(), 2); }},
+        {"simplexnoise3", 2, [](Floats& o) { shadeops::simplexnoise3(kY, kZ, kY, 1, o); },
+         [](Floats& o) { return shadeops_simplexnoise3(kY.data(), kZ.data(), kY.data(), 1, o.data(), 2); }},
+        {"simplexnoise4", 2, [](Floats& o) { shadeops::simplexnoise4(kY, kZ, kY, kZ, 1, o); },
+         [](Floats& o) { return shadeops_simplexnoise4(kY.data(), kZ.data(), kY.data(), kZ.data(), 1, o.data(), 2); }},
+        {"improvednoise2_grid channels 3", 18, [](Floats& o) { shadeops::improvednoise2_grid(kX, kY, 3, o); },
+         [](Floats& o) { return shadeops_improvednoise2_grid(kX.data(), 3, kY.data(), 2, 3, o.data()); }},
+        {"improvednoise3_grid", 12, [](Floats& o) { shadeops::improvednoise3_grid(kX, kY, kZ, 1, o); },
+         [](Floats& o) { return shadeops_improvednoise3_grid(kX.data(), 3, kY.data(), 2, kZ.data(), 2, 1, o.data()); }},
+        {"improvednoise4_grid", 12, [](Floats& o) { shadeops::improvednoise4_grid(kX, kY, kZ, kW, 1, o); },
+         [](Floats& o) {
+             return shadeops_improvednoise4_grid(kX.data(), 3, kY.data(), 2, kZ.data(), 2, kW.data(), 1, 1, o.data());
+         }},
+        {"simplexnoise2_grid", 6, [](Floats& o) { shadeops::simplexnoise2_grid(kX, kY, 1, o); },
+         [](Floats& o) { return shadeops_simplexnoise2_grid(kX.data(), 3, kY.data(), 2, 1, o.data()); }},
+        {"simplexnoise3_grid channels 3", 36, [](Floats& o) { shadeops::simplexnoise3_grid(kX, kY, kZ, 3, o); },
+         [](Floats& o) { return shadeops_simplexnoise3_grid(kX.data(), 3, kY.data(), 2, kZ.data(), 2, 3, o.data()); }},
+        {"fractal, srdnoise ridged filtered", 2,
+         [](Floats& o) {
+             shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_RIDGED, SHADEOPS_SRDNOISE);
+             p.octaves = 3.5f;
+             shadeops::fractal(p, kY, kZ, kY, kZ, kY, o);
+         },
+         [](Floats& o) {
+             shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_RIDGED, SHADEOPS_SRDNOISE);
+             p.octaves = 3.5f;
+             return shadeops_fractal(&p, kY.data(), kZ.data(), kY.data(), kZ.data(), kY.data(), o.data(), 2);
+         }},
+        {"fractal_grid, improvednoise fbm", 12,
+         [](Floats& o) {
+             shadeops::fractal_grid(shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_IMPROVEDNOISE), kX, kY, kZ, o);
+         },
+         [](Floats& o) {
+             const shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_IMPROVEDNOISE);
+             return shadeops_fractal_grid(&p, kX.data(), 3, kY.data(), 2, kZ.data(), 2, 0.0f, nullptr, o.data());
+         }},
+        {"fractal_grid, cellular edges filtered", 12,
+         [](Floats& o) {
+             shadeops::fractal_grid(shadeops_fractal_defaults(SHADEOPS_EDGES, SHADEOPS_CELLULARNOISE), kX, kY, kZ,
+                                    0.0f, 0.25f, o);
+         },
+         [](Floats& o) {
+             const shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_EDGES, SHADEOPS_CELLULARNOISE);
+             const float width = 0.25f;
+             return shadeops_fractal_grid(&p, kX.data(), 3, kY.data(), 2, kZ.data(), 2, 0.0f, &width, o.data());
+         }},
     };
     for (const auto& c : cases) {
         Floats got(c.size, -1.0f), want(c.size, -1.0f);
@@ -112,6 +183,24 @@ TEST(CppForms, ThrowTheStatusSentenceAndWriteNothing) {
         {"a period of 0", SHADEOPS_BAD_PERIOD, 6, [](Floats& o) { shadeops::pnoise2_grid(kX, kY, 4, 0, o); }},
         {"a cellular F2 of another length", SHADEOPS_LENGTH_MISMATCH, 5,
          [](Floats& o) { shadeops::cellularnoise(kY, kY, kY, std::span(o).first(2), std::span(o).subspan(2)); }},
+        {"warp of cellularnoise", SHADEOPS_UNKNOWN_FORM, 12,
+         [](Floats& o) {
+             shadeops::fractal_grid(shadeops_fractal_defaults(SHADEOPS_WARP, SHADEOPS_CELLULARNOISE), kX, kY, kZ, o);
+         }},
+        {"an infinite gain", SHADEOPS_BAD_PARAMETER, 2,
+         [](Floats& o) {
+             shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_SIMPLEXNOISE);
+             p.gain = INFINITY;
+             shadeops::fractal(p, kY, kY, kZ, o);
+         }},
+        {"a sum's width of another length", SHADEOPS_LENGTH_MISMATCH, 2,
+         [](Floats& o) {
+             shadeops::fractal(shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_SIMPLEXNOISE), kY, kY, kZ, {}, kX, o);
+         }},
+        {"a fractal grid output of the wrong size", SHADEOPS_LENGTH_MISMATCH, 11,
+         [](Floats& o) {
+             shadeops::fractal_grid(shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_SIMPLEXNOISE), kX, kY, kZ, o);
+         }},
     };
     for (const auto& c : cases) {
         Floats out(c.size, -7.0f);

@@ -25,38 +25,43 @@ std::uint64_t word(double v) {
 }
 std::uint64_t word(std::uint32_t v) { return v; }
 
-// Per-axis coordinates as a texture bake has them: runs at fine steps
-// across cells, negative and positive, with integers, values a step from a
-// cell boundary, random coordinates of every kind and the special values
-// strewn among them; or, scattered, every coordinate of a random kind. The
-// cellular axes are the same as doubles, with magnitudes beyond the cubes'
-// 32-bit range added.
+// Per-axis coordinates as a texture bake has them: x at a fine step across
+// cells, negative and positive, through integers, ending in two special
+// values; the other axes at a coarser step with integers, values a step
+// from a cell boundary, random coordinates of every kind and the special
+// values strewn among them. Or, scattered, every coordinate of a random
+// kind. The cellular axes are the same as doubles, with magnitudes beyond
+// the cubes' 32-bit range added.
 struct Axes {
     std::vector<float> f[4];
     std::vector<double> d[3];
 };
 
 Axes make_axes(bool scattered) {
-    const std::size_t lengths[4] = {100, 29, 9, 4};
+    const std::size_t lengths[4] = {162, 29, 9, 4};
     const std::vector<float> specials = testing_support::special_values();
     const float boundaries[] = {3.0f, -1.0f, std::nextafter(5.0f, 0.0f), std::nextafter(-5.0f, 0.0f), 255.5f, -0.0f};
     testing_support::Samples samples(scattered ? 29 : 23);
     Axes a;
-    for (int k = 0; k < 4; ++k) {
-        const float step = k == 0 ? 0.0625f : 0.375f;
-        float c = -2.3f;
-        for (std::size_t i = 0; i < lengths[k]; ++i, c += step) {
-            const std::size_t m = i % 11;
-            a.f[k].push_back(scattered || m == 5    ? samples.coordinate()
-                             : m == 3               ? specials[(i / 11 + k) % specials.size()]
-                             : m == 8               ? boundaries[(i / 11) % 6]
-                                                    : c);
+    float c = -2.0f;
+    for (std::size_t i = 0; i + 2 < lengths[0]; ++i, c += 0.03125f) a.f[0].push_back(scattered ? samples.coordinate() : c);
+    a.f[0].push_back(specials[0]);
+    a.f[0].push_back(specials[2]);
+    for (int k = 1; k < 4; ++k) {
+        c = -2.3f;
+        for (std::size_t i = 0; i < lengths[k]; ++i, c += 0.375f) {
+            const std::size_t m = i % 7;
+            a.f[k].push_back(scattered || m == 5 ? samples.coordinate()
+                             : m == 3            ? specials[(i / 7 + k) % specials.size()]
+                             : m == 1            ? boundaries[(i / 7 + k) % 6]
+                                                 : c);
         }
     }
     const double wide[] = {1e10, -6e9, 5.3e9, -5.4e9, 1e300};
     for (int k = 0; k < 3; ++k) {
-        for (float c : a.f[k]) a.d[k].push_back(c);
-        for (std::size_t i = static_cast<std::size_t>(k) + 2; i < a.d[k].size(); i += 13) a.d[k][i] = wide[i % 5];
+        for (float v : a.f[k]) a.d[k].push_back(v);
+        const std::size_t first = k == 0 ? 150 : 2;
+        for (std::size_t i = first; i < a.d[k].size(); i += 13) a.d[k][i] = wide[i % 5];
     }
     return a;
 }
@@ -272,6 +277,30 @@ void expect_same(const Words& got, const Words& want, std::size_t samples, const
     }
 }
 
+// Rows longer than the kernels take in one piece, the other axes short.
+Axes long_rows() {
+    Axes a = make_axes(false);
+    a.f[0].clear();
+    for (float c = -7.3f; a.f[0].size() < 2500; c += 0.0078125f) a.f[0].push_back(c);
+    const std::size_t others[4] = {0, 3, 2, 2};
+    for (int k = 1; k < 4; ++k) a.f[k].resize(others[k]);
+    for (int k = 0; k < 3; ++k) a.d[k].assign(a.f[k].begin(), a.f[k].end());
+    return a;
+}
+
+TEST(Grid, LongRowsEqualThePositionArrayForm) {
+    const Axes axes = long_rows();
+    for (int p = 0; p < batch::path_count(); ++p) {
+        batch::take_path(p);
+        for (const Case& c : cases()) {
+            const Tile t = whole(axes, c.dims);
+            const std::string what = std::string(c.name) + " on path " + batch::path_name(p) + ", long rows";
+            expect_same(c.grid(axes, t), c.points(axes, t), t.size(), what.c_str());
+        }
+    }
+    batch::take_path(0);
+}
+
 TEST(Grid, EqualsThePositionArrayFormOnEveryPath) {
     for (bool scattered : {false, true}) {
         const Axes axes = make_axes(scattered);
@@ -292,7 +321,7 @@ TEST(Grid, EqualsThePositionArrayFormOnEveryPath) {
 // axis, put together, give the whole grid's bits.
 TEST(Grid, TilesOfAnySizeReproduceTheWholeGrid) {
     const Axes axes = make_axes(false);
-    const std::size_t shapes[][4] = {{1, 1, 1, 1}, {5, 3, 2, 3}, {17, 1, 4, 1}, {64, 7, 9, 4}};
+    const std::size_t shapes[][4] = {{1, 1, 1, 1}, {5, 3, 2, 3}, {17, 1, 4, 1}, {100, 7, 9, 4}};
     for (int p = 0; p < batch::path_count(); ++p) {
         batch::take_path(p);
         for (const Case& c : cases()) {

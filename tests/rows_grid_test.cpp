@@ -103,14 +103,14 @@ std::vector<float> over_grid(const Form& f, const Axes& axes) {
     return out;
 }
 
-// Rows of x longer than the library's blocks, over negative and positive
-// coordinates with special values among them; tiles cut anywhere.
+// Rows of x longer than the library's blocks and tiles, over negative and
+// positive coordinates with special values among them; tiles cut anywhere.
 TEST(RowsGrid, LongRowsEqualTheArrayFormsAndTilesTheWholeGrid) {
     testing_support::Samples samples(2203);
     Axes axes;
-    for (int i = 0; i < 700; ++i) axes[0].push_back(-351.3f + 1.013f * static_cast<float>(i));
+    for (int i = 0; i < 2100; ++i) axes[0].push_back(-351.3f + 0.413f * static_cast<float>(i));
     axes[0][100] = testing_support::special_values()[0];
-    axes[0][600] = -testing_support::special_values()[2];
+    axes[0][2060] = -testing_support::special_values()[2];
     axes[1] = {-0.25f, 3.5f, -1e6f};
     axes[2] = samples.coordinates(2);
     std::array<std::vector<float>, 3> positions;
@@ -124,7 +124,7 @@ TEST(RowsGrid, LongRowsEqualTheArrayFormsAndTilesTheWholeGrid) {
         }
     }
     const std::size_t count = positions[0].size();
-    const std::pair<std::size_t, std::size_t> x_cuts[] = {{0, 5}, {5, 517}, {517, 700}, {0, 700}};
+    const std::pair<std::size_t, std::size_t> x_cuts[] = {{0, 5}, {5, 517}, {517, 2100}, {0, 2100}};
     const std::pair<std::size_t, std::size_t> y_cuts[] = {{0, 1}, {1, 3}};
     for (int p = 0; p < batch::path_count(); ++p) {
         batch::take_path(p);

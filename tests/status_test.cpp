@@ -4,7 +4,9 @@
 // nothing is written. Every status has its sentence.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -38,6 +40,22 @@ struct Arrays {
                std::memcmp(id, fresh.id, sizeof id) == 0;
     }
 };
+
+// A sum of that kind and noise with the periods and lacunarity given.
+shadeops_fractal_params params_of(int kind, int noise, std::array<int, 3> period, float lacunarity) {
+    shadeops_fractal_params p = shadeops_fractal_defaults(kind, noise);
+    p.lacunarity = lacunarity;
+    for (int a = 0; a < 3; ++a) p.period[a] = period[a];
+    return p;
+}
+int fractal_of(int kind, int noise, std::array<int, 3> period, Arrays& a, std::size_t n, float lacunarity = 2) {
+    const shadeops_fractal_params p = params_of(kind, noise, period, lacunarity);
+    return shadeops_fractal(&p, a.in, a.in, a.in, nullptr, nullptr, a.out[0], n);
+}
+int fractal_grid_of(int kind, int noise, std::array<int, 3> period, Arrays& a, std::size_t n, float lacunarity = 2) {
+    const shadeops_fractal_params p = params_of(kind, noise, period, lacunarity);
+    return shadeops_fractal_grid(&p, a.in, n, a.in, n, a.in, n, 0, nullptr, a.out[0]);
+}
 
 struct Case {
     const char* name;
@@ -93,6 +111,32 @@ std::vector<Case> cases() {
          [=](A& a, N n) { return shadeops_simplexnoise4_grid(a.in, n, a.in, n, a.in, n, no, n, 3, a.out[0]); }},
         {"cellularnoise_grid null f1", SHADEOPS_NULL_POINTER, SHADEOPS_OK,
          [](A& a, N n) { return shadeops_cellularnoise_grid(a.in, n, a.in, n, a.in, n, nullptr, a.out[1], nullptr); }},
+        // The fractal sums: the descriptor is an array that must be given.
+        {"fractal null descriptor", SHADEOPS_NULL_POINTER, SHADEOPS_NULL_POINTER,
+         [](A& a, N n) { return shadeops_fractal(nullptr, a.in, a.in, a.in, nullptr, nullptr, a.out[0], n); }},
+        {"fractal_grid null descriptor", SHADEOPS_NULL_POINTER, SHADEOPS_NULL_POINTER,
+         [](A& a, N n) { return shadeops_fractal_grid(nullptr, a.in, n, a.in, n, a.in, n, 0, nullptr, a.out[0]); }},
+        {"fractal of srdnoise without angles", SHADEOPS_NULL_POINTER, SHADEOPS_OK,
+         [](A& a, N n) { return fractal_of(SHADEOPS_FBM, SHADEOPS_SRDNOISE, {}, a, n); }},
+        {"fractal warp of cellularnoise", SHADEOPS_UNKNOWN_FORM, SHADEOPS_UNKNOWN_FORM,
+         [](A& a, N n) { return fractal_of(SHADEOPS_WARP, SHADEOPS_CELLULARNOISE, {}, a, n); }},
+        {"fractal kind 5", SHADEOPS_UNKNOWN_FORM, SHADEOPS_UNKNOWN_FORM,
+         [](A& a, N n) { return fractal_of(5, SHADEOPS_IMPROVEDNOISE, {}, a, n); }},
+        {"fractal noise -1", SHADEOPS_UNKNOWN_FORM, SHADEOPS_UNKNOWN_FORM,
+         [](A& a, N n) { return fractal_of(SHADEOPS_FBM, -1, {}, a, n); }},
+        {"fractal_grid periodic simplexnoise", SHADEOPS_UNKNOWN_FORM, SHADEOPS_UNKNOWN_FORM,
+         [](A& a, N n) { return fractal_grid_of(SHADEOPS_FBM, SHADEOPS_SIMPLEXNOISE, {4, 4, 4}, a, n); }},
+        {"fractal_grid a period of 0", SHADEOPS_BAD_PERIOD, SHADEOPS_BAD_PERIOD,
+         [](A& a, N n) { return fractal_grid_of(SHADEOPS_RIDGED, SHADEOPS_IMPROVEDNOISE, {4, 0, 4}, a, n); }},
+        {"fractal a NaN lacunarity", SHADEOPS_BAD_PARAMETER, SHADEOPS_BAD_PARAMETER,
+         [](A& a, N n) { return fractal_of(SHADEOPS_FBM, SHADEOPS_SIMPLEXNOISE, {}, a, n, NAN); }},
+        {"fractal_grid periodic lacunarity 2.5", SHADEOPS_BAD_PARAMETER, SHADEOPS_BAD_PARAMETER,
+         [](A& a, N n) { return fractal_grid_of(SHADEOPS_FBM, SHADEOPS_IMPROVEDNOISE, {2, 2, 2}, a, n, 2.5f); }},
+        {"fractal null out and kind 9", SHADEOPS_NULL_POINTER, SHADEOPS_UNKNOWN_FORM,
+         [](A& a, N n) {
+             shadeops_fractal_params p = shadeops_fractal_defaults(9, SHADEOPS_IMPROVEDNOISE);
+             return shadeops_fractal(&p, a.in, a.in, a.in, nullptr, nullptr, nullptr, n);
+         }},
     };
 }
 

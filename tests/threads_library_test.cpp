@@ -22,7 +22,7 @@ constexpr int kThreads = 16;
 constexpr std::size_t kCount = 1031;
 
 struct Inputs {
-    std::vector<float> x, y, z, w, angle;
+    std::vector<float> x, y, z, w, angle, width;
     std::vector<double> cx, cy, cz;
 };
 
@@ -37,6 +37,7 @@ const Inputs& inputs() {
                 axes[a]->push_back(static_cast<float>(static_cast<long>(i) * steps[a] % 20011 - 10005) / 128.0f);
             }
         }
+        for (std::size_t i = 0; i < kCount; ++i) in.width.push_back(static_cast<float>(i % 17 + 1) / 256.0f);
         in.cx.assign(in.x.begin(), in.x.end());
         in.cy.assign(in.y.begin(), in.y.end());
         in.cz.assign(in.z.begin(), in.z.end());
@@ -79,7 +80,8 @@ void PrintTo(const Function& f, std::ostream* os) { *os << f.name; }
 constexpr std::size_t n = kCount;
 
 // Every batch function of the library, with every output it has: the
-// position-array forms, the grid forms and the rows' forms.
+// position-array forms, the grid forms, the rows' forms and the fractal sums
+// over every noise.
 const Function kFunctions[] = {
     {"noise1", [](const Inputs& i, Outputs& o) { return shadeops_noise1(i.x.data(), o.v[0].data(), n); }},
     {"noise2", [](const Inputs& i, Outputs& o) { return shadeops_noise2(i.x.data(), i.y.data(), o.v[0].data(), n); }},
@@ -201,6 +203,58 @@ const Function kFunctions[] = {
      [](const Inputs& i, Outputs& o) {
          return shadeops_cellularnoise(i.x.data(), i.y.data(), i.z.data(), o.v[0].data(), o.v[1].data(),
                                        o.v[2].data(), n);
+     }},
+
+    // The fractal sums over each noise, filtered or not, one periodic.
+    {"fractal_improvednoise_fbm_periodic",
+     [](const Inputs& i, Outputs& o) {
+         shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_IMPROVEDNOISE);
+         p.period[0] = 3, p.period[1] = 4, p.period[2] = 5;
+         return shadeops_fractal(&p, i.x.data(), i.y.data(), i.z.data(), nullptr, nullptr, o.v[0].data(), n);
+     }},
+    {"fractal_simplexnoise_ridged",
+     [](const Inputs& i, Outputs& o) {
+         const shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_RIDGED, SHADEOPS_SIMPLEXNOISE);
+         return shadeops_fractal(&p, i.x.data(), i.y.data(), i.z.data(), nullptr, i.width.data(), o.v[0].data(), n);
+     }},
+    {"fractal_srdnoise_turbulence",
+     [](const Inputs& i, Outputs& o) {
+         const shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_TURBULENCE, SHADEOPS_SRDNOISE);
+         return shadeops_fractal(&p, i.x.data(), i.y.data(), i.z.data(), i.angle.data(), i.width.data(),
+                                 o.v[0].data(), n);
+     }},
+    {"fractal_cellularnoise_edges",
+     [](const Inputs& i, Outputs& o) {
+         const shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_EDGES, SHADEOPS_CELLULARNOISE);
+         return shadeops_fractal(&p, i.x.data(), i.y.data(), i.z.data(), nullptr, nullptr, o.v[0].data(), n);
+     }},
+    {"fractal_grid_improvednoise_warp",
+     [](const Inputs& i, Outputs& o) {
+         const shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_WARP, SHADEOPS_IMPROVEDNOISE);
+         return shadeops_fractal_grid(&p, i.x.data(), nx, i.y.data(), ny, i.z.data(), nz, 0.0f, &i.width[0],
+                                      o.v[0].data());
+     }},
+    {"fractal_grid_cellularnoise_fbm",
+     [](const Inputs& i, Outputs& o) {
+         const shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_CELLULARNOISE);
+         return shadeops_fractal_grid(&p, i.x.data(), nx, i.y.data(), ny, i.z.data(), nz, 0.0f, nullptr,
+                                      o.v[0].data());
+     }},
+
+    // The rows' grid forms.
+    {"improvednoise3_grid",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_improvednoise3_grid(i.x.data(), nx, i.y.data(), ny, i.z.data(), nz, 3, o.v[0].data());
+     }},
+    {"simplexnoise4_grid",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_simplexnoise4_grid(i.x.data(), nx, i.y.data(), ny, i.z.data(), nz, i.w.data(), nw, 1,
+                                            o.v[0].data());
+     }},
+    {"cellularnoise_grid",
+     [](const Inputs& i, Outputs& o) {
+         return shadeops_cellularnoise_grid(i.x.data(), nx, i.y.data(), ny, i.z.data(), nz, o.v[0].data(),
+                                            o.v[1].data(), o.v[2].data());
      }},
 };
 

@@ -1,6 +1,6 @@
 /* A C program built against the installed library through pkg-config: a
- * few values of every family, over arrays, a grid and the rows' forms, and
- * refused calls with their sentences. */
+ * few values of every family, over arrays, a grid, the rows' forms and a
+ * fractal sum, and refused calls with their sentences. */
 #include <shadeops/shadeops.h>
 
 #include <stdio.h>
@@ -15,10 +15,13 @@ int main(void) {
         fprintf(stderr, "noise_table: a batch call failed\n");
         return 1;
     }
-    float grid[8], color[12], cell[4];
+    float grid[8], color[12], cell[4], fbm[8];
+    const float z = 0.5f;
+    const shadeops_fractal_params params = shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_IMPROVEDNOISE);
     if (shadeops_noise2_grid(x, 4, y, 2, grid) || shadeops_improvednoise2(x, y, 3, color, 4) ||
-        shadeops_cellularnoise(x, y, angle, cell, NULL, NULL, 4)) {
-        fprintf(stderr, "noise_table: a grid or row call failed\n");
+        shadeops_cellularnoise(x, y, angle, cell, NULL, NULL, 4) ||
+        shadeops_fractal_grid(&params, x, 4, y, 2, &z, 1, 0.0f, NULL, fbm)) {
+        fprintf(stderr, "noise_table: a grid, row or fractal call failed\n");
         return 1;
     }
     if (shadeops_noise1(NULL, noise, 4) != SHADEOPS_NULL_POINTER ||
@@ -29,8 +32,8 @@ int main(void) {
     printf("refused: %s\n", shadeops_status_string(SHADEOPS_UNKNOWN_FORM));
     printf("libshadeops %s\n", shadeops_version());
     for (int i = 0; i < 4; ++i) {
-        printf("%9.6f %9.6f %9.6f %9.6f %9.6f %9.6f %9.6f\n", noise[i], simplex[i], swirl[i], f1[i], grid[i],
-               color[3 * i + 2], cell[i]);
+        printf("%9.6f %9.6f %9.6f %9.6f %9.6f %9.6f %9.6f %9.6f\n", noise[i], simplex[i], swirl[i], f1[i], grid[i],
+               color[3 * i + 2], cell[i], fbm[i]);
     }
     return 0;
 }

@@ -22,8 +22,9 @@ def _inputs():
 
 X, Y, Z, W = _inputs()
 CX, CY, CZ = (a.astype(np.float64) for a in (X, Y, Z))
+WIDTH = (np.arange(N, dtype=np.float32) % 17 + 1) / 256
 
-# name: (call returning its results, arrays of those shapes and types for out=)
+# Every function of the module by name, called with or without out=.
 JOBS = {
     "noise1": lambda out=None: shadeops.noise1(X, out=out),
     "noise2": lambda out=None: shadeops.noise2(X, Y, out=out),
@@ -40,6 +41,16 @@ JOBS = {
     "worley": lambda out=None: shadeops.worley(CX, CY, CZ, f2=True, ids=True, out=out),
     "srdnoise2": lambda out=None: shadeops.srdnoise2(X, Y, W, derivatives=True, out=out),
     "srdnoise3": lambda out=None: shadeops.srdnoise3(X, Y, Z, W, derivatives=True, out=out),
+    "improvednoise": lambda out=None: shadeops.improvednoise(X, Y, Z, channels=3, out=out),
+    "simplexnoise": lambda out=None: shadeops.simplexnoise(X, Y, Z, W, out=out),
+    "cellularnoise": lambda out=None: shadeops.cellularnoise(X, Y, Z, out=out),
+    "fractal ridged simplexnoise": lambda out=None: shadeops.fractal(
+        "ridged", "simplexnoise", X, Y, Z, width=WIDTH, out=out),
+    "fractal turbulence srdnoise": lambda out=None: shadeops.fractal(
+        "turbulence", "srdnoise", X, Y, Z, angle=W, out=out),
+    "fractal edges cellularnoise": lambda out=None: shadeops.fractal("edges", "cellularnoise", X, Y, Z, out=out),
+    "fractal fbm improvednoise periodic": lambda out=None: shadeops.fractal(
+        "fbm", "improvednoise", X, Y, Z, period=(3, 4, 5), out=out),
 }
 
 

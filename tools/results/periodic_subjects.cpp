@@ -15,7 +15,7 @@ constexpr int kPeriods[][4] = {
     {0, -3, 1000, 2147483647},
 };
 
-float periodic(const std::vector<float>& c, const int (&p)[4]) {
+float core_periodic(const std::vector<float>& c, const int (&p)[4]) {
     switch (c.size()) {
         case 1: return lattice::pnoise1(c[0], p[0]);
         case 2: return lattice::pnoise2(c[0], c[1], p[0], p[1]);
@@ -26,7 +26,8 @@ float periodic(const std::vector<float>& c, const int (&p)[4]) {
 
 }  // namespace
 
-std::vector<Subject> periodic_noise_subjects() {
+std::vector<Subject> periodic_noise_subjects(PeriodicNoise noise) {
+    if (!noise) noise = core_periodic;
     std::vector<Subject> subjects;
     for (int dim = 1; dim <= 4; ++dim) {
         for (const auto& periods : kPeriods) {
@@ -35,8 +36,8 @@ std::vector<Subject> periodic_noise_subjects() {
             for (int a = 0; a < dim; ++a) subject.name += " " + std::to_string(periods[a]);
             subject.argument_count = dim;
             subject.seed = 100 + subjects.size();
-            subject.call = [&periods](const std::vector<float>& arguments, std::vector<float>& slots) {
-                slots.assign(1, periodic(arguments, periods));
+            subject.call = [&periods, noise](const std::vector<float>& arguments, std::vector<float>& slots) {
+                slots.assign(1, noise(arguments, periods));
                 slots.insert(slots.end(), arguments.begin(), arguments.end());
             };
             subjects.push_back(std::move(subject));

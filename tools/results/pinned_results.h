@@ -76,8 +76,13 @@ Pinned pin_results(const std::string& name, const std::vector<std::vector<float>
 Subject row_subject(const host::Plugin& plugin, const host::Row& row);
 std::vector<Subject> row_subjects(const host::Plugin& plugin);
 
+// The periodic lattice noise at the coordinates (one to four) with a period
+// for each axis.
+using PeriodicNoise = float (*)(const std::vector<float>& coordinates, const int (&periods)[4]);
+
 // The periodic lattice noises of one to four coordinates, over a few sets
-// of periods each, called directly: no plug-in exports them.
-std::vector<Subject> periodic_noise_subjects();
+// of periods each, called directly: no plug-in exports them. The noise is
+// the lattice core's where none is given.
+std::vector<Subject> periodic_noise_subjects(PeriodicNoise noise = nullptr);
 
 }  // namespace results

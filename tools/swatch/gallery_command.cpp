@@ -159,7 +159,7 @@ int gallery_command(Arguments& args) {
     for (const host::Plugin& plugin : plugins) {
         const std::string plugin_name = fs::path(plugin.path()).filename().string();
         for (const host::Row& row : plugin.rows()) {
-            SheetEntry entry{plugin_name, plugin.family(), row.text, "", "", ""};
+            SheetEntry entry{plugin_name, plugin.family(), row.text, "", "", "", {}};
             if (!row.prototype || !row.entry) {
                 entry.note = "not rendered: the row cannot be called";
                 std::fprintf(stderr, "swatch: warning: %s row %d \"%s\" cannot be called\n", plugin.path().c_str(),
@@ -170,6 +170,7 @@ int gallery_command(Arguments& args) {
             const Binding binding(plugin, row);
             entry.call = binding.call_text();
             entry.entry = row.prototype->name;
+            entry.view = {plugin_name, entry.call};
             RenderSettings settings = gallery_settings(binding, size, threads);
             entry.image = image_name(binding);
             const std::string label = "gallery " + std::to_string(rendered + 1) + "/" + std::to_string(total) + " " + entry.image;
@@ -190,14 +191,20 @@ int gallery_command(Arguments& args) {
                                  octaves + " --width pixel",
                              row->prototype->name,
                              plugin.family() + "-fractal-" + std::string(fractal.name) + ".png",
-                             ""};
+                             "",
+                             {plugin_name, std::string(fractal.call), "--fractal", std::string(fractal.name), "--octaves",
+                              octaves, "--width", "pixel"}};
             render_entry(binding, settings, folder, "gallery " + entry.image, entry);
             sheet.push_back(entry);
             ++rendered;
         }
     }
     const std::string index = (fs::path(folder) / "index.html").string();
-    write_text(index, contact_sheet(sheet));
+    // The explorer page, by its path from the gallery's folder.
+    const std::string explorer = explorer_page();
+    const std::string explorer_href =
+        explorer.empty() ? "" : fs::proximate(explorer, fs::absolute(folder)).generic_string();
+    write_text(index, contact_sheet(sheet, explorer_href));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("gallery: %d images and %s in %.2f s\n", rendered, index.c_str(), seconds);
     return 0;

@@ -10,11 +10,23 @@ namespace swatch {
 
 namespace fs = std::filesystem;
 
-std::string plugin_folder() {
+namespace {
+
+fs::path beside_tool(const char* subdir) {
     std::error_code error;
     const fs::path exe = fs::read_symlink("/proc/self/exe", error);
     if (error) throw host::Error("cannot find the swatch executable: " + error.message());
-    return (exe.parent_path() / SWATCH_PLUGIN_SUBDIR).lexically_normal().string();
+    return (exe.parent_path() / subdir).lexically_normal();
+}
+
+}  // namespace
+
+std::string plugin_folder() { return beside_tool(SWATCH_PLUGIN_SUBDIR).string(); }
+
+std::string explorer_page() {
+    const fs::path page = beside_tool(SWATCH_EXPLORER_SUBDIR) / "explorer.html";
+    std::error_code error;
+    return fs::is_regular_file(page, error) ? page.string() : std::string();
 }
 
 namespace {

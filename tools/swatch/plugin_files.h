@@ -12,6 +12,10 @@ namespace swatch {
 // The plug-in folder beside the running executable.
 std::string plugin_folder();
 
+// The explorer page beside the running executable, or empty where the build
+// made none.
+std::string explorer_page();
+
 // Every "*.so" in the plug-in folder, sorted by name. Throws host::Error when
 // the folder holds none.
 std::vector<std::string> plugins_beside_tool();

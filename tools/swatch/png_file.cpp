@@ -1,6 +1,5 @@
 #include "png_file.h"
 
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -36,12 +35,6 @@ bool write_rows(std::FILE* stream, const Image& image, int depth, png_bytep* row
 }
 
 }  // namespace
-
-std::uint16_t quantize(float value, int maxval) {
-    if (!(value > 0)) return 0;
-    if (value >= 1) return static_cast<std::uint16_t>(maxval);
-    return static_cast<std::uint16_t>(std::lround(double(value) * maxval));
-}
 
 bool write_png(std::FILE* stream, const Image& image, int depth, std::string& error) {
     const int maxval = (1 << depth) - 1;

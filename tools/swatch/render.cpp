@@ -53,10 +53,10 @@ Plan make_plan(const Binding& binding, const RenderSettings& settings) {
     return plan;
 }
 
-// Renders rows taken from next until none is left: one frame per thread,
+// Renders rows taken from next until it reaches end: one frame per thread,
 // since a frame is one call's storage.
 void sample_rows(const Binding& binding, const RenderSettings& settings, const Plan& plan, const Fractal* sum,
-                 Samples& samples, std::atomic<int>& next, std::atomic<int>& finished) {
+                 Samples& samples, std::atomic<int>& next, std::atomic<int>& finished, int end) {
     std::optional<Fractal::Sampler> fractal;
     if (sum) fractal.emplace(*sum);
     host::Frame frame(binding.prototype());
@@ -75,7 +75,7 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
                          [&](int i) { return coordinate(settings.origin_x, i, settings.scale); },
                          [&](int j) { return coordinate(settings.origin_y, j, settings.scale); },
                          samples.width,
-                         samples.height,
+                         end,
                          samples.values.data(),
                          std::nullopt};
         if (sum) rows.fractal = LibraryRows::Sum{sum->params(), settings.fractal.width};
@@ -84,7 +84,7 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
     const shadeop_fn entry = binding.row().entry;
     const int argc = frame.slot_count();
     void** argv = frame.argv();
-    for (int j; (j = next++) < samples.height;) {
+    for (int j; (j = next++) < end;) {
         float* out = &samples.values[size_t(j) * samples.width * samples.channels];
         const float row_y = coordinate(settings.origin_y, j, settings.scale);
         for (int i = 0; i < samples.width; ++i) {
@@ -111,11 +111,24 @@ Samples sample(const Binding& binding, const RenderSettings& settings, int heigh
 
     std::atomic<int> next{0}, finished{0};
     const int threads = std::min(settings.threads, height);
+    const Fractal* fractal = sum ? &*sum : nullptr;
+    Progress progress(label);
+    if (threads <= 1) {
+        // On this thread alone (a WebAssembly build has no other), a band of
+        // rows at a time, with the progress shown between bands.
+        constexpr int kBandRows = 16;
+        for (int end = 0; end < height;) {
+            end = std::min(end + kBandRows, height);
+            sample_rows(binding, settings, plan, fractal, samples, next, finished, end);
+            next = end;  // the band's last take went one past its end
+            progress.show(finished, height);
+        }
+        return samples;
+    }
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&] { sample_rows(binding, settings, plan, sum ? &*sum : nullptr, samples, next, finished); });
+        workers.emplace_back([&] { sample_rows(binding, settings, plan, fractal, samples, next, finished, height); });
     }
-    Progress progress(label);
     if (progress.shown()) {
         while (finished < height) {
             progress.show(finished, height);
@@ -140,6 +153,8 @@ void resolve_fractal(const Binding& binding, RenderSettings& settings) {
 }
 
 }  // namespace
+
+float pixel_coordinate(float origin, int i, float scale) { return coordinate(origin, i, scale); }
 
 Look parse_look(const std::string& text) {
     for (const auto& l : kLooks) {

@@ -70,6 +70,10 @@ struct Image {
     std::vector<std::string> names;
 };
 
+// The sample coordinate of pixel i along one axis: origin + i * scale in
+// double precision, rounded to single.
+float pixel_coordinate(float origin, int i, float scale);
+
 // The slots a look reads when settings name none.
 std::vector<int> default_outputs(const Binding& binding, Look look);
 // The range the family usually shows for that slot; empty means auto.

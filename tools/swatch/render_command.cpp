@@ -1,5 +1,4 @@
 // swatch render: one row over a grid of pixels, written to a PNG or EXR.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -12,26 +11,9 @@
 #include "render.h"
 #include "render_request.h"
 #include "row_choice.h"
-#include "shown_view.h"
 
 namespace swatch {
 namespace {
-
-std::vector<int> parse_output_slots(const Binding& binding, const std::string& text) {
-    std::vector<int> slots;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = text.find(',', start);
-        const std::string name = text.substr(start, comma - start);
-        const int slot = binding.output_slot(name);
-        if (std::find(slots.begin(), slots.end(), slot) != slots.end()) {
-            throw host::Error("bad output slot '" + name + "': " + text + " names slot " + std::to_string(slot) + " twice");
-        }
-        slots.push_back(slot);
-        if (comma == std::string::npos) return slots;
-        start = comma + 1;
-    }
-}
 
 // A float file holds the values themselves: what shapes display colours has
 // no meaning there, and is refused rather than ignored.
@@ -54,22 +36,10 @@ int render_command(Arguments& args) {
     const host::Plugin plugin = open_plugin(r.plugin);
     const RowChoice choice = choose_row(plugin, r.call);
     const Binding binding(plugin, *choice.row);
-    RenderSettings& settings = r.settings;
-    if (!r.output_slots.empty()) settings.outputs = parse_output_slots(binding, r.output_slots);
-    if (image_format(r.output_file) == ImageFormat::Exr) {
-        refuse_display_options(r);
-        settings.raw_values = true;
-        if (settings.outputs.empty() && !settings.fractal.kind) settings.outputs = binding.outputs();
-    } else if (!r.look_given && !settings.fractal.kind) {
-        // As the gallery shows the row, or the look that suits the slots asked for.
-        if (settings.outputs.empty()) settings.outputs = shown_outputs(binding);
-        settings.look = shown_look(binding, settings.outputs);
-    }
-    resolve(binding, settings);
-    if (!r.range_given) {
-        // A fractal sum's range depends on its parameters: read it off the image.
-        settings.range = settings.fractal.kind ? std::nullopt : default_range(binding, settings.outputs.front());
-    }
+    const bool float_file = image_format(r.output_file) == ImageFormat::Exr;
+    if (float_file) refuse_display_options(r);
+    settle(binding, r, float_file);
+    const RenderSettings& settings = r.settings;
 
     ImageFile file(r.output_file);
     // With the image on stdout, what the tool says goes to stderr.

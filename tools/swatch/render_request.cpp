@@ -1,9 +1,11 @@
 #include "render_request.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "commands.h"
 #include "host/error.h"
+#include "shown_view.h"
 
 namespace swatch {
 
@@ -61,6 +63,22 @@ std::pair<std::string, float> parse_param(const std::string& text) {
     return {name, parse_float(text.substr(equals + 1), "parameter " + name)};
 }
 
+std::vector<int> parse_output_slots(const Binding& binding, const std::string& text) {
+    std::vector<int> slots;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        const std::string name = text.substr(start, comma - start);
+        const int slot = binding.output_slot(name);
+        if (std::find(slots.begin(), slots.end(), slot) != slots.end()) {
+            throw host::Error("bad output slot '" + name + "': " + text + " names slot " + std::to_string(slot) + " twice");
+        }
+        slots.push_back(slot);
+        if (comma == std::string::npos) return slots;
+        start = comma + 1;
+    }
+}
+
 }  // namespace
 
 RenderRequest parse_render_request(Arguments& args) {
@@ -110,6 +128,24 @@ RenderRequest parse_render_request(Arguments& args) {
     r.plugin = positional[0];
     r.call = positional[1];
     return r;
+}
+
+void settle(const Binding& binding, RenderRequest& r, bool float_file) {
+    RenderSettings& settings = r.settings;
+    if (!r.output_slots.empty()) settings.outputs = parse_output_slots(binding, r.output_slots);
+    if (float_file) {
+        settings.raw_values = true;
+        if (settings.outputs.empty() && !settings.fractal.kind) settings.outputs = binding.outputs();
+    } else if (!r.look_given && !settings.fractal.kind) {
+        // As the gallery shows the row, or the look that suits the slots asked for.
+        if (settings.outputs.empty()) settings.outputs = shown_outputs(binding);
+        settings.look = shown_look(binding, settings.outputs);
+    }
+    resolve(binding, settings);
+    if (!r.range_given) {
+        // A fractal sum's range depends on its parameters: read it off the image.
+        settings.range = settings.fractal.kind ? std::nullopt : default_range(binding, settings.outputs.front());
+    }
 }
 
 }  // namespace swatch

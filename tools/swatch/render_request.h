@@ -25,4 +25,9 @@ struct RenderRequest {
 // host::Error for anything the user must fix.
 RenderRequest parse_render_request(Arguments& args);
 
+// Settles the settings for the row: the slots --output names, every written
+// slot's raw values for a float file, the checks of resolve and the family's
+// range where none was given. Throws host::Error for what does not fit.
+void settle(const Binding& binding, RenderRequest& r, bool float_file);
+
 }  // namespace swatch

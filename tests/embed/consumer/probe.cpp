@@ -92,5 +92,19 @@ int main() {
     line("worley_grid",
          shadeops_worley_grid(cx.data(), nx, cy.data(), ny, cz.data(), nz, g1.data(), g2.data(), gid.data()), g1, g2,
          gid);
+    line("simplexnoise3_grid",
+         shadeops_simplexnoise3_grid(x.data(), nx, y.data(), ny, z.data(), nz, 3, rgb.data()), rgb);
+
+    // A fractal sum over each noise.
+    const int sums[][2] = {{SHADEOPS_WARP, SHADEOPS_IMPROVEDNOISE},
+                           {SHADEOPS_RIDGED, SHADEOPS_SIMPLEXNOISE},
+                           {SHADEOPS_TURBULENCE, SHADEOPS_SRDNOISE},
+                           {SHADEOPS_EDGES, SHADEOPS_CELLULARNOISE}};
+    for (const auto& sum : sums) {
+        const shadeops_fractal_params p = shadeops_fractal_defaults(sum[0], sum[1]);
+        line("fractal", shadeops_fractal(&p, x.data(), y.data(), z.data(), angle.data(), nullptr, out.data(), n), out);
+        line("fractal_grid",
+             shadeops_fractal_grid(&p, x.data(), nx, y.data(), ny, z.data(), nz, 0.25f, nullptr, grid.data()), grid);
+    }
     return 0;
 }

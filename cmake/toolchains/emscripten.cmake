@@ -1,0 +1,14 @@
+# WebAssembly with Debian's emscripten (3.1.6, on its clang 14). Its tools
+# run on Node.js and look for the acorn parser among Debian's Node.js
+# modules, which Node.js 20 does not search by itself: every link, where
+# they run, gets NODE_PATH.
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+set(SHADEOPS_NODE_PATH /usr/share/nodejs)
+set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=${SHADEOPS_NODE_PATH})
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=${SHADEOPS_NODE_PATH})
+# Exceptions as WebAssembly's own instructions rather than calls out to
+# JavaScript around every call that might throw, which made swatch's render
+# loops several times slower; every browser and Node.js of recent years runs
+# them.
+set(CMAKE_CXX_FLAGS_INIT -fwasm-exceptions)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -fwasm-exceptions)
