@@ -6,9 +6,12 @@ Scaling: the example's bake, 6-octave fbm heights written to a Zarr store,
 timed on local clusters of each worker count (one thread each), beside the
 first count's time, with the CPU seconds the workers spent (which other
 jobs on the same cores lengthen far less than the wall time). Layer cost:
-a grid held in the workers' memory (persist) on one worker, beside the bare
-grid calls of its chunks one after another in this process; both the
-median of --repeats. stb_perlin_noise3 over
+a grid held in the worker's memory (persist) on one worker, beside the bare
+grid calls of its chunks one after another in that worker's process, their
+results held too; both the median of --repeats. Holding the results matters:
+Dask's workers run with MALLOC_TRIM_THRESHOLD_=65536, so each fresh chunk
+of output is memory new to the process, whose first touch costs page faults
+that a loop reusing one output would not pay. stb_perlin_noise3 over
 2^20 points, timed in this process between the runs, is the yardstick.
 Run it pinned to the cores it may use, one per worker of the largest count:
 
@@ -94,17 +97,17 @@ def main():
     tiles = [x[i:i + args.chunk] for i in range(0, side, args.chunk)]
 
     def bare_calls():
-        for ty in tiles:
-            for tx in tiles:
-                shadeops.fractal(x=tx[None, :], y=ty[:, None], **bake_terrain.PARAMETERS)
+        held = [shadeops.fractal(x=tx[None, :], y=ty[:, None], **bake_terrain.PARAMETERS)
+                for ty in tiles for tx in tiles]
+        return len(held)
 
-    bare = median_seconds(bare_calls, args.repeats) / len(tiles) ** 2
-    print(f"bare call of a chunk: {bare * 1e3:.1f} ms, {bare / samples * 1e9:.2f} ns per sample")
+    here = median_seconds(bare_calls, args.repeats) / len(tiles) ** 2
+    print(f"bare call of a chunk here: {here * 1e3:.1f} ms, {here / samples * 1e9:.2f} ns per sample")
 
     scratch = tempfile.mkdtemp(prefix="dask_scaling.")
     baked = {}
     cpu_seconds = {}
-    per_chunk = None
+    per_chunk = in_worker = None
     try:
         for workers in (int(w) for w in args.workers.split(",")):
             with shadeops.dask.local_client(workers) as client:
@@ -127,6 +130,9 @@ def main():
                         distributed.wait(client.persist(lazy))
 
                     per_chunk = median_seconds(held, args.repeats, lambda: settle(client)) / lazy.npartitions
+                    in_worker = statistics.median(
+                        next(iter(client.run(lambda: median_seconds(bare_calls, 1)).values()))
+                        for _ in range(args.repeats)) / len(tiles) ** 2
             if args.stb:
                 stb.append(stb_ns(args.stb))
     finally:
@@ -146,10 +152,11 @@ def main():
             line += f" {cpu_ns / stb_median:6.2f}"
         print(line)
     if per_chunk is not None:
-        print(f"\nlayer cost per chunk of {samples} samples on 1 worker: {per_chunk * 1e3:.1f} ms held in memory against "
-            f"{bare * 1e3:.1f} ms bare, {100 * (per_chunk / bare - 1):+.1f}%")
+        print(f"\nlayer cost per chunk of {samples} samples on 1 worker: {per_chunk * 1e3:.1f} ms held in memory, "
+              f"against {in_worker * 1e3:.1f} ms for its bare call in the worker, results held too: "
+              f"{100 * (per_chunk / in_worker - 1):+.1f}%")
     if stb:
-        print(f"bare call {bare / samples * 1e9 / stb_median:.2f} x stb per sample; "
+        print(f"bare call here {here / samples * 1e9 / stb_median:.2f} x stb per sample; "
               f"stb_perlin_noise3 {stb_median:.2f} ns per point (median of {len(stb)} runs)")
 
 
