@@ -31,15 +31,22 @@ std::uint32_t mix(std::uint32_t h) {
 
 }  // namespace
 
-Range auto_range(const Samples& samples) {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -low;
-    for (const float v : samples.values) {
+std::optional<std::pair<float, float>> finite_extremes(const std::vector<float>& values) {
+    float low = std::numeric_limits<float>::infinity();
+    float high = -low;
+    for (const float v : values) {
         if (!std::isfinite(v)) continue;
-        low = std::min<double>(low, v);
-        high = std::max<double>(high, v);
+        low = std::min(low, v);
+        high = std::max(high, v);
     }
-    if (!(low <= high)) return Range{-0.5, 0.5};
+    if (!(low <= high)) return std::nullopt;
+    return std::pair{low, high};
+}
+
+Range auto_range(const Samples& samples) {
+    const auto extremes = finite_extremes(samples.values);
+    if (!extremes) return Range{-0.5, 0.5};
+    const double low = extremes->first, high = extremes->second;
     if (low == high) return Range{low - 0.5, high + 0.5};
     return Range{low, high};
 }

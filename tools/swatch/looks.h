@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "options.h"
@@ -16,6 +17,10 @@ struct Samples {
     int channels = 0;
     std::vector<float> values;
 };
+
+// The smallest and largest finite value, the first of equals; none if no
+// value is finite. The extremes of parts of a set, in order, have the set's.
+std::optional<std::pair<float, float>> finite_extremes(const std::vector<float>& values);
 
 // The smallest and largest finite value; a flat or empty set gets a range
 // of one around its value, so that it shows as mid grey.

@@ -73,7 +73,7 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
                          plan.y,
                          plan.singles,
                          [&](int i) { return coordinate(settings.origin_x, i, settings.scale); },
-                         [&](int j) { return coordinate(settings.origin_y, j, settings.scale); },
+                         [&](int j) { return coordinate(settings.origin_y, settings.first_row + j, settings.scale); },
                          samples.width,
                          end,
                          samples.values.data(),
@@ -86,7 +86,7 @@ void sample_rows(const Binding& binding, const RenderSettings& settings, const P
     void** argv = frame.argv();
     for (int j; (j = next++) < end;) {
         float* out = &samples.values[size_t(j) * samples.width * samples.channels];
-        const float row_y = coordinate(settings.origin_y, j, settings.scale);
+        const float row_y = coordinate(settings.origin_y, settings.first_row + j, settings.scale);
         for (int i = 0; i < samples.width; ++i) {
             if (x) *x = coordinate(settings.origin_x, i, settings.scale);
             if (y) *y = row_y;

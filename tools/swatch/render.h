@@ -37,6 +37,9 @@ struct RenderSettings {
     float origin_x = 0;
     float origin_y = 0;
     float scale = 1.0f / 32;
+    // The image is rows first_row.. of a taller one (size.height of them),
+    // their coordinates the taller image's: a band rendered on its own.
+    int first_row = 0;
     // Values of the inputs that no pixel feeds; any other input holds 0.
     std::vector<std::pair<std::string, float>> params;
     Look look = Look::Value;

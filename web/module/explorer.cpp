@@ -6,6 +6,8 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "host/error.h"
 #include "host/linked.h"
 #include "host/plugin.h"
+#include "looks.h"
 #include "quantize.h"
 #include "render.h"
 #include "render_request.h"
@@ -50,8 +53,9 @@ swatch::RenderRequest parse(Words words) {
     return swatch::parse_render_request(args);
 }
 
-// --engine and --threads are taken and ignored: the page has one thread,
-// and the library computes every row it can. adjust changes the request
+// --engine and --threads are taken and ignored: the page renders bands of
+// rows in a pool of workers, each on one thread, and the library computes
+// every row it can. adjust changes the request
 // before it is settled; values asks for the raw values of every written
 // slot, as a float file holds them.
 template <class Adjust>
@@ -91,51 +95,112 @@ val bytes(const std::vector<unsigned char>& data) {
     return val::global("Uint8Array").new_(emscripten::typed_memory_view(data.size(), data.data()));
 }
 
-// The image of the view: RGBA bytes for the canvas, and the samples of
+// The rows of an image as RGBA bytes for the canvas and as the samples of
 // swatch's PNG (grey or RGB, 8 or 16 bits, the larger byte first).
-val view(const Words& words) {
+void set_pixels(val& result, const swatch::Image& image, int depth) {
+    const int maxval = (1 << depth) - 1;
+    const size_t count = size_t(image.width) * image.height;
+    std::vector<unsigned char> rgba(count * 4), samples(image.pixels.size() * (depth / 8));
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        const std::uint16_t q = swatch::quantize(image.pixels[i], maxval);
+        if (depth == 16) {
+            samples[2 * i] = static_cast<unsigned char>(q >> 8);
+            samples[2 * i + 1] = static_cast<unsigned char>(q & 255);
+        } else {
+            samples[i] = static_cast<unsigned char>(q);
+        }
+    }
+    // The canvas shows the 8-bit samples, whatever the file's depth.
+    std::vector<unsigned char> eight;
+    if (depth != 8) {
+        eight.resize(image.pixels.size());
+        for (size_t i = 0; i < eight.size(); ++i) eight[i] = static_cast<unsigned char>(swatch::quantize(image.pixels[i], 255));
+    }
+    const unsigned char* shown = depth == 8 ? samples.data() : eight.data();
+    for (size_t i = 0; i < count; ++i) {
+        for (int c = 0; c < 3; ++c) rgba[4 * i + c] = shown[i * image.channels + (image.channels == 3 ? c : 0)];
+        rgba[4 * i + 3] = 255;
+    }
+    result.set("channels", image.channels);
+    result.set("depth", depth);
+    result.set("rgba", bytes(rgba));
+    result.set("samples", bytes(samples));
+}
+
+// A band whose range is read off the whole image: its values, kept until
+// the extremes of every band are known.
+struct Held {
+    std::unique_ptr<Prepared> prepared;
+    swatch::Image values;
+};
+std::optional<Held> held;
+
+// Band `band` of `bands` of the view, with `first`, the row it starts at,
+// and the whole image's size. Its pixels, or, where the range is read off
+// the whole image, the finite extremes of its values (NaN where it has
+// none) for finish. A graph is band 0 whole; the other bands are empty.
+val view(const Words& words, int band, int bands) {
     try {
-        const std::unique_ptr<Prepared> p = prepare(words);
-        const swatch::RenderSettings& settings = p->request.settings;
-        const swatch::Image image = swatch::render(*p->binding, settings, "rendering");
-        const int depth = p->request.depth;
-        const int maxval = (1 << depth) - 1;
-        const size_t count = size_t(image.width) * image.height;
-        std::vector<unsigned char> rgba(count * 4), samples(image.pixels.size() * (depth / 8));
-        for (size_t i = 0; i < image.pixels.size(); ++i) {
-            const std::uint16_t q = swatch::quantize(image.pixels[i], maxval);
-            if (depth == 16) {
-                samples[2 * i] = static_cast<unsigned char>(q >> 8);
-                samples[2 * i + 1] = static_cast<unsigned char>(q & 255);
-            } else {
-                samples[i] = static_cast<unsigned char>(q);
-            }
-        }
-        // The canvas shows the 8-bit samples, whatever the file's depth.
-        std::vector<unsigned char> eight;
-        if (depth != 8) {
-            eight.resize(image.pixels.size());
-            for (size_t i = 0; i < eight.size(); ++i) eight[i] = static_cast<unsigned char>(swatch::quantize(image.pixels[i], 255));
-        }
-        const unsigned char* shown = depth == 8 ? samples.data() : eight.data();
-        for (size_t i = 0; i < count; ++i) {
-            for (int c = 0; c < 3; ++c) rgba[4 * i + c] = shown[i * image.channels + (image.channels == 3 ? c : 0)];
-            rgba[4 * i + 3] = 255;
+        held.reset();
+        std::unique_ptr<Prepared> p = prepare(words);
+        const swatch::RenderSettings& whole = p->request.settings;
+        const int height = whole.size.height;
+        swatch::RenderSettings settings = whole;
+        if (whole.look != swatch::Look::Graph) {
+            settings.first_row = static_cast<int>(std::int64_t(height) * band / bands);
+            settings.size.height = static_cast<int>(std::int64_t(height) * (band + 1) / bands) - settings.first_row;
+        } else if (band != 0) {
+            settings.size.height = 0;
         }
         val result = val::object();
-        result.set("width", image.width);
-        result.set("height", image.height);
-        result.set("channels", image.channels);
-        result.set("depth", depth);
-        result.set("rgba", bytes(rgba));
-        result.set("samples", bytes(samples));
-        result.set("description", swatch::describe(*p->binding, settings, image));
-        result.set("shader", web::shader_line(*p->binding, settings));
-        result.set("engine", settings.engine == swatch::Engine::Library ? "library" : "plugins");
+        result.set("width", whole.size.width);
+        result.set("height", height);
+        result.set("first", settings.first_row);
+        result.set("rows", settings.size.height);
+        result.set("shader", web::shader_line(*p->binding, whole));
+        result.set("engine", whole.engine == swatch::Engine::Library ? "library" : "plugins");
+        const bool whole_range = !whole.range && whole.look == swatch::Look::Value;
+        if (whole_range) {
+            settings.raw_values = true;
+            val extremes = val::array();
+            extremes.call<void>("push", NAN);
+            extremes.call<void>("push", NAN);
+            if (settings.size.height > 0) {
+                swatch::Image values = swatch::render(*p->binding, settings, "rendering");
+                if (const auto e = swatch::finite_extremes(values.pixels)) {
+                    extremes.set(0, e->first);
+                    extremes.set(1, e->second);
+                }
+                held.emplace(Held{std::move(p), std::move(values)});
+            }
+            result.set("extremes", extremes);
+            return result;
+        }
+        if (settings.size.height == 0) return result;
+        const swatch::Image image = swatch::render(*p->binding, settings, "rendering");
+        set_pixels(result, image, p->request.depth);
+        result.set("description", swatch::describe(*p->binding, whole, image));
         return result;
     } catch (const host::Error& e) {
         return failure(e.what());
     }
+}
+
+// The held band's pixels, its values mapped by the range of the whole
+// image, read off the extremes of every band, in order.
+val finish(const val& extremes) {
+    if (!held) return failure("the page asked for a band the module does not hold");
+    swatch::Samples all{static_cast<int>(extremes["length"].as<unsigned>()), 1, 1, emscripten::vecFromJSArray<float>(extremes)};
+    const swatch::Image& values = held->values;
+    swatch::Samples band{values.width, values.height, values.channels, values.pixels};
+    const Prepared& p = *held->prepared;
+    swatch::Image image = swatch::value_look(std::move(band), swatch::auto_range(all), false);
+    image.range = swatch::auto_range(all);
+    val result = val::object();
+    set_pixels(result, image, p.request.depth);
+    result.set("description", swatch::describe(*p.binding, p.request.settings, image));
+    held.reset();
+    return result;
 }
 
 std::string nine_digits(float v) {
@@ -219,5 +284,6 @@ EMSCRIPTEN_BINDINGS(explorer) {
     emscripten::function("rows", &rows);
     emscripten::register_vector<std::string>("Words");
     emscripten::function("view", &view);
+    emscripten::function("finish", &finish);
     emscripten::function("probe", &probe);
 }

@@ -1,5 +1,5 @@
 // The explorer page: the view is a swatch render command (the words after
-// "render", without -o); the worker's module renders it as swatch would.
+// "render", without -o); a pool of workers' modules renders it as swatch would.
 "use strict";
 (() => {
   const DEFAULT_WORDS = ["latticeops", "float improvednoise(point)", "--size", "512x512", "--param", "z=0.5"];
@@ -93,30 +93,29 @@
     return words.concat(state.other);
   }
 
-  // The worker, made from the module and worker code this page carries, so
-  // that the page opens from a file.
-  const source = new Blob([$("worker-source").textContent], { type: "text/javascript" });
-  const worker = new Worker(URL.createObjectURL(source));
+  // The pool of workers, each with its own module, made from the module and
+  // worker code this page carries, so that the page opens from a file. A
+  // view is rendered as one band of rows per worker.
+  const source = URL.createObjectURL(new Blob([$("worker-source").textContent], { type: "text/javascript" }));
+  const workers = Array.from({ length: Math.min(8, Math.max(2, navigator.hardwareConcurrency || 2)) }, () => new Worker(source));
+  const BANDS = workers.length;
   let rows = [];
   let state = null;          // the last view drawn
   let wanted = null;         // the last view asked for, which changes build on
   let shown = null;          // its words
   let nextId = 0;
-  let pending = null;        // the view asked for and not yet answered
-  let queued = null;         // the latest view asked for while one renders
+  let pending = null;        // the view asked for and not yet drawn, with its bands
   let probing = false, probeNext = null;
 
+  // A newer view cancels the older one: its bands still waiting in the
+  // workers are dropped there, and those still coming are ignored here.
   function request(words, drawn, field) {
-    const ask = { id: ++nextId, kind: "view", words, drawn, field, start: performance.now() };
+    const ask = { id: ++nextId, words, drawn, field, start: performance.now() };
     wanted = stateOf(words);
     // Scripts and tests know the view settled when the attribute goes.
     canvas.setAttribute("data-pending", "");
-    if (pending) queued = ask;
-    else send(ask);
-  }
-  function send(ask) {
-    pending = ask;
-    worker.postMessage({ id: ask.id, kind: "view", words: ask.words });
+    pending = { ask, bands: new Array(BANDS).fill(null), left: BANDS, progress: new Array(BANDS).fill(0), rows: 0 };
+    workers.forEach((worker, band) => worker.postMessage({ id: ask.id, kind: "view", words, band, bands: BANDS }));
   }
 
   function probe(i, j) {
@@ -124,33 +123,62 @@
     const ask = { kind: "probe", words: shown, i, j };
     if (probing) { probeNext = ask; return; }
     probing = true;
-    worker.postMessage(ask);
+    workers[0].postMessage(ask);
   }
 
-  worker.onmessage = (event) => {
-    const message = event.data;
+  function settled() {
+    pending = null;
+    $("progress").hidden = true;
+    canvas.removeAttribute("data-pending");
+  }
+
+  function received(message) {
     if (message.kind === "rows") {
       rows = message.rows;
       fillRows();
       start();
     } else if (message.kind === "progress") {
+      if (!pending || message.id !== pending.ask.id) return;
+      pending.progress[message.band] = message.done / message.total;
+      pending.rows = Math.max(pending.rows, message.total * BANDS);
       const bar = $("progress");
-      bar.max = message.total;
-      bar.value = message.done;
-      bar.hidden = message.done >= message.total || message.total < 256;
-    } else if (message.kind === "view") {
-      const ask = pending;
-      pending = null;
-      $("progress").hidden = true;
-      answer(ask, message.result);
-      if (queued) { const next = queued; queued = null; send(next); }
-      else canvas.removeAttribute("data-pending");
+      const done = pending.progress.reduce((a, b) => a + b, 0);
+      bar.max = BANDS;
+      bar.value = done;
+      bar.hidden = done >= BANDS || pending.rows < 256;
+    } else if (message.kind === "view" || message.kind === "finish") {
+      if (!pending || message.id !== pending.ask.id) return;
+      const result = message.result;
+      if (result.error) {
+        const ask = pending.ask;
+        settled();
+        failed(ask, result.error);
+        return;
+      }
+      const band = pending.bands[message.band];
+      pending.bands[message.band] = band ? { ...band, ...result, milliseconds: band.milliseconds + result.milliseconds } : result;
+      pending.progress[message.band] = 1;
+      if (--pending.left > 0) return;
+      const { ask, bands } = pending;
+      if (bands[0].extremes && !pending.finishing) {
+        // The range is read off the whole image: the bands map their values
+        // by the extremes of them all.
+        const extremes = bands.flatMap((b) => b.extremes);
+        pending.finishing = true;
+        pending.left = bands.filter((b) => b.rows > 0).length;
+        bands.forEach((b, k) => { if (b.rows > 0) workers[k].postMessage({ id: ask.id, kind: "finish", band: k, extremes }); });
+        return;
+      }
+      settled();
+      answer(ask, bands);
     } else if (message.kind === "probe") {
       probing = false;
       showReadout({ ...message.result, i: message.i, j: message.j });
       if (probeNext) { const next = probeNext; probeNext = null; probe(next.i, next.j); }
     }
-  };
+  }
+  workers[0].onmessage = (event) => received(event.data);
+  for (const worker of workers.slice(1)) worker.onmessage = (event) => { if (event.data.kind !== "rows") received(event.data); };
 
   function clearErrors() {
     for (const span of document.querySelectorAll(".field-error")) span.textContent = "";
@@ -158,30 +186,39 @@
     canvas.removeAttribute("data-error");
   }
 
-  function answer(ask, result) {
-    if (result.error) {
-      canvas.setAttribute("data-error", result.error);
-      $("error").textContent = result.error;
-      if (ask.field) document.querySelector(`.field-error[data-for="${ask.field}"]`).textContent = result.error;
-      if (!queued) wanted = state;
-      return;
-    }
+  function failed(ask, error) {
+    canvas.setAttribute("data-error", error);
+    $("error").textContent = error;
+    if (ask.field) document.querySelector(`.field-error[data-for="${ask.field}"]`).textContent = error;
+    wanted = state;
+  }
+
+  // Every band of the view is in: each goes on the canvas at its rows, and
+  // their samples make the PNG's.
+  function answer(ask, bands) {
     clearErrors();
-    if (canvas.width !== result.width || canvas.height !== result.height) {
-      canvas.width = result.width;
-      canvas.height = result.height;
+    const { width, height } = bands[0];
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
       fit();
     }
-    const pixels = new ImageData(new Uint8ClampedArray(result.rgba.buffer), result.width, result.height);
-    context.putImageData(pixels, 0, 0);
+    const drawn = bands.filter((band) => band.rows > 0);
+    for (const band of drawn) {
+      context.putImageData(new ImageData(new Uint8ClampedArray(band.rgba.buffer), width, band.rows), 0, band.first);
+    }
+    const samples = new Uint8Array(drawn.reduce((n, band) => n + band.samples.length, 0));
+    drawn.reduce((at, band) => { samples.set(band.samples, at); return at + band.samples.length; }, 0);
+    const { channels, depth, description } = drawn[0];
+    lastImage = { width, height, channels, depth, samples, shader: bands[0].shader };
     state = stateOf(ask.words);
     shown = ask.words;
-    lastImage = result;
-    if (!queued) setControls(state);
-    $("description").textContent = result.description;
+    setControls(state);
+    $("description").textContent = description;
     const total = performance.now() - ask.start;
-    $("timing").textContent = `${result.width}x${result.height} by the ${result.engine}: computed in ` +
-      `${result.milliseconds.toFixed(1)} ms, drawn ${total.toFixed(1)} ms after it was asked for`;
+    const slowest = Math.max(...drawn.map((band) => band.milliseconds));
+    $("timing").textContent = `${width}x${height} by the ${bands[0].engine} in ${drawn.length} of ${BANDS} workers: ` +
+      `the slowest band computed in ${slowest.toFixed(1)} ms, drawn ${total.toFixed(1)} ms after it was asked for`;
     canvas.setAttribute("data-milliseconds", total.toFixed(1));
     canvas.setAttribute("data-drawn", ask.drawn ?? FRAGMENT + encodeURIComponent(quoted(ask.words)));
   }

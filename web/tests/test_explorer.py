@@ -136,6 +136,26 @@ def test_canvas_holds_the_bytes_of_swatch_render(browser, case, tmp_path):
     assert pixels == rgb_of(expected), f"the canvas differs from swatch render {shlex.join(words)}"
 
 
+def test_newer_views_cancel_older_bands(browser, tmp_path):
+    """Views asked for faster than they render: only the last is drawn, whole,
+    with no band of an older one on it; its 5 rows are fewer than the
+    workers, and its range is read off the whole image."""
+    show(browser, "latticeops\tfloat improvednoise(point)", [("size", "32x32"), ("fractal", "fbm")])
+    browser.driver.execute_script("""
+        const size = document.getElementById('size');
+        for (const value of ['768x768', '512x300', '37x5']) {
+          size.value = value;
+          size.dispatchEvent(new Event('change', {bubbles: true}));
+        }""")
+    assert settled(browser) is None
+    words = shlex.split(urllib.parse.unquote(drawn(browser)[len(FRAGMENT):]))
+    assert words[words.index("--size") + 1] == "37x5"
+    pixels, width, height = canvas_rgb(browser)
+    expected = swatch_png(words, str(tmp_path / "swatch.png"))
+    assert (width, height) == expected.size
+    assert pixels == rgb_of(expected), f"the canvas differs from swatch render {shlex.join(words)}"
+
+
 def test_copied_command_and_saved_png_give_the_page_image(browser, tmp_path):
     show(browser, "latticeops\tcolor improvednoise(point)", [("size", "48x32"), ("look", ""), ("depth", "16")])
     browser.driver.find_element(By.ID, "copy-command").click()
