@@ -17,8 +17,9 @@ using fractal_noise::Positions;
 // The drivers' own loops (the core's terms, the coordinates' scaling) run
 // as AVX2 code where the processor has it: the same single-precision
 // operations, without fused multiply-add, so the same bits. (clang takes
-// no flatten on multiversioned functions, so its build keeps one copy.)
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// no flatten on multiversioned functions, and ThreadSanitizer's runtime is
+// not yet up when the copies' resolver runs, so those builds keep one copy.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define SHADEOPS_WIDEST_LOOPS __attribute__((target_clones("avx2", "default"), flatten))
 #else
 #define SHADEOPS_WIDEST_LOOPS
