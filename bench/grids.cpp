@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "inputs.h"
 #include "registration.h"
 #include "shadeops/shadeops.h"
 #include "summary.h"
@@ -18,7 +20,9 @@ namespace {
 // positions for the position-array form.
 template <class T>
 struct Grid {
-    Grid(std::size_t nx, std::size_t ny, std::size_t nz, T step) : axis{axis_of(nx, step), axis_of(ny, step), axis_of(nz, step)} {
+    Grid(std::size_t nx, std::size_t ny, std::size_t nz, T step) : Grid(axis_of(nx, step), axis_of(ny, step), axis_of(nz, step)) {}
+    Grid(std::vector<T> x, std::vector<T> y, std::vector<T> z) : axis{std::move(x), std::move(y), std::move(z)} {
+        const std::size_t nx = axis[0].size(), ny = axis[1].size(), nz = axis[2].size();
         for (std::size_t k = 0; k < nz; ++k)
             for (std::size_t j = 0; j < ny; ++j)
                 for (std::size_t i = 0; i < nx; ++i) {
@@ -61,6 +65,14 @@ Grid<float>& plane() {
 }
 Grid<float>& volume() {
     static Grid<float> g(128, 128, 64, 1.0f / 16);
+    return g;
+}
+// A plane at the first 1024 of the shared random points' x and y, in their
+// order: no run of samples in one cell to share.
+Grid<float>& scattered() {
+    static Grid<float> g(std::vector<float>(random_points().axis[0].begin(), random_points().axis[0].begin() + 1024),
+                         std::vector<float>(random_points().axis[1].begin(), random_points().axis[1].begin() + 1024),
+                         std::vector<float>{random_points().axis[2][0]});
     return g;
 }
 Grid<double>& cells() {
@@ -113,6 +125,33 @@ void register_grids() {
         auto& c = cells();
         shadeops_worley(c.dense[0].data(), c.dense[1].data(), c.dense[2].data(), c.out.data(), nullptr, nullptr,
                         c.size());
+    });
+    // The 6-octave improvednoise fbm, its octaves' runs in an x cell 16, 8,
+    // 4, 2, 1 and 1/2 samples long.
+    static const shadeops_fractal_params fbm6 = [] {
+        shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_IMPROVEDNOISE);
+        p.octaves = 6;
+        return p;
+    }();
+    add("improvednoise_fbm6_grid", volume_samples, [] {
+        auto& v = volume();
+        shadeops_fractal_grid(&fbm6, v.axis[0].data(), 128, v.axis[1].data(), 128, v.axis[2].data(), 64, 0.0f,
+                              nullptr, v.out.data());
+    });
+    add("improvednoise_fbm6_points", volume_samples, [] {
+        auto& v = volume();
+        shadeops_fractal(&fbm6, v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), nullptr, nullptr,
+                         v.out.data(), v.size());
+    });
+    add("improvednoise_fbm6_scattered_grid", plane_samples, [] {
+        auto& p = scattered();
+        shadeops_fractal_grid(&fbm6, p.axis[0].data(), 1024, p.axis[1].data(), 1024, p.axis[2].data(), 1, 0.0f,
+                              nullptr, p.out.data());
+    });
+    add("improvednoise_fbm6_scattered_points", plane_samples, [] {
+        auto& p = scattered();
+        shadeops_fractal(&fbm6, p.dense[0].data(), p.dense[1].data(), p.dense[2].data(), nullptr, nullptr,
+                         p.out.data(), p.size());
     });
     // The rows' own forms: color improvednoise(point) and the cellular
     // singles, as a grid and at the same samples' positions.

@@ -173,10 +173,10 @@ inline void add_filtered_terms(const float* a, const float* b, float fraction, f
     }
 }
 
-template <Family F, Shape S, class Source>
+template <std::size_t Capacity, Family F, Shape S, class Source>
 void sum_block(const Sum& s, Source& source, std::size_t count, const float* angle, const float* width,
                float* out) {
-    float total[kBlock], weight[kBlock], turn[kBlock], fw[kBlock], a[kBlock], b[kBlock];
+    float total[Capacity], weight[Capacity], turn[Capacity], fw[Capacity], a[Capacity], b[Capacity];
     for (std::size_t i = 0; i < count; ++i) {
         total[i] = 0;
         weight[i] = 1;
@@ -216,39 +216,39 @@ void sum_block(const Sum& s, Source& source, std::size_t count, const float* ang
     std::copy(total, total + count, out);
 }
 
-template <Family F, class Source>
+template <std::size_t Capacity, Family F, class Source>
 void sum_shape(const Sum& s, Source& source, std::size_t count, const float* angle, const float* width,
                float* out) {
     if constexpr (F == Family::CellularF1 || F == Family::CellularGap) {
-        sum_block<F, Shape::Cellular>(s, source, count, angle, width, out);
+        sum_block<Capacity, F, Shape::Cellular>(s, source, count, angle, width, out);
     } else if (s.form.shape == Shape::Magnitude) {
-        sum_block<F, Shape::Magnitude>(s, source, count, angle, width, out);
+        sum_block<Capacity, F, Shape::Magnitude>(s, source, count, angle, width, out);
     } else if (s.form.shape == Shape::Ridged) {
-        sum_block<F, Shape::Ridged>(s, source, count, angle, width, out);
+        sum_block<Capacity, F, Shape::Ridged>(s, source, count, angle, width, out);
     } else {
-        sum_block<F, Shape::Signed>(s, source, count, angle, width, out);
+        sum_block<Capacity, F, Shape::Signed>(s, source, count, angle, width, out);
     }
 }
 
 }  // namespace detail
 
-// The sum of count elements, at most kBlock, at the positions the source
+// The sum of count elements, at most Capacity, at the positions the source
 // holds: out[i] for element i, whose first octave's angle is angle[i]
 // (srdnoise; null reads 0) and, where s.filtered, whose filter width is
 // width[i]. The source's positions are scaled past the last octave.
-template <class Source>
+template <std::size_t Capacity = kBlock, class Source>
 void sum(const Sum& s, Source& source, std::size_t count, const float* angle, const float* width, float* out) {
     switch (s.form.family) {
     case Family::Improvednoise:
-        return detail::sum_shape<Family::Improvednoise>(s, source, count, angle, width, out);
+        return detail::sum_shape<Capacity, Family::Improvednoise>(s, source, count, angle, width, out);
     case Family::Simplexnoise:
-        return detail::sum_shape<Family::Simplexnoise>(s, source, count, angle, width, out);
+        return detail::sum_shape<Capacity, Family::Simplexnoise>(s, source, count, angle, width, out);
     case Family::Srdnoise:
-        return detail::sum_shape<Family::Srdnoise>(s, source, count, angle, width, out);
+        return detail::sum_shape<Capacity, Family::Srdnoise>(s, source, count, angle, width, out);
     case Family::CellularF1:
-        return detail::sum_shape<Family::CellularF1>(s, source, count, angle, width, out);
+        return detail::sum_shape<Capacity, Family::CellularF1>(s, source, count, angle, width, out);
     case Family::CellularGap:
-        return detail::sum_shape<Family::CellularGap>(s, source, count, angle, width, out);
+        return detail::sum_shape<Capacity, Family::CellularGap>(s, source, count, angle, width, out);
     }
 }
 

@@ -43,22 +43,26 @@ SHADEOPS_WIDEST_LOOPS void sum_arrays(const fractal_form::Form& form, const floa
     }
 }
 
-// A grid in tiles of at most kBlock samples, whole rows of x where they fit.
+// A grid in tiles, whole rows of x where they fit: of at most kTile samples
+// where the octaves are grids, of kBlock where they are positions.
 SHADEOPS_WIDEST_LOOPS void sum_grid(const fractal_form::Form& form, const float* x, std::size_t nx, const float* y, std::size_t ny,
               const float* z, std::size_t nz, float angle, const float* width, float* out) {
-    const std::size_t tx = std::min(nx, kBlock), ty = std::min(ny, kBlock / tx), tz = std::min(nz, kBlock / (tx * ty));
-    float angles[kBlock], widths[kBlock], sums[kBlock];
-    std::fill_n(angles, kBlock, angle);
-    std::fill_n(widths, kBlock, width ? *width : 0.0f);
+    using fractal_noise::kTile;
+    const bool grids = fractal_noise::sums_grids(form);
+    const std::size_t most = grids ? kTile : kBlock;
+    const std::size_t tx = std::min(nx, most), ty = std::min(ny, most / tx), tz = std::min(nz, most / (tx * ty));
+    float angles[kTile], widths[kTile], sums[kTile];
+    std::fill_n(angles, most, angle);
+    std::fill_n(widths, most, width ? *width : 0.0f);
     const bool turns = form.sum.form.family == fractal::Family::Srdnoise;
     for (std::size_t k0 = 0; k0 < nz; k0 += tz) {
         for (std::size_t j0 = 0; j0 < ny; j0 += ty) {
             for (std::size_t i0 = 0; i0 < nx; i0 += tx) {
                 const std::size_t mx = std::min(tx, nx - i0), my = std::min(ty, ny - j0), mz = std::min(tz, nz - k0);
                 const std::size_t m = mx * my * mz;
-                if (fractal_noise::sums_grids(form)) {
+                if (grids) {
                     fractal_noise::Tile tile(form, x + i0, mx, y + j0, my, z + k0, mz);
-                    fractal::sum(form.sum, tile, m, turns ? angles : nullptr, width ? widths : nullptr, sums);
+                    fractal::sum<kTile>(form.sum, tile, m, turns ? angles : nullptr, width ? widths : nullptr, sums);
                 } else {
                     Positions positions(form, m);
                     for (std::size_t e = 0; e < m; ++e) {

@@ -19,6 +19,10 @@ namespace fractal_noise {
 
 using fractal::kBlock;
 
+// The most samples of a grid's tile: rows of x long enough, and enough of
+// them, for an octave's grid kernel to share its x axis's work.
+constexpr std::size_t kTile = 2048;
+
 class Positions {
 public:
     // count elements, at most kBlock, whose coordinates the caller sets in
@@ -43,7 +47,7 @@ private:
 
 class Tile {
 public:
-    // The tile of nx * ny * nz samples, at most kBlock, at the axes given.
+    // The tile of nx * ny * nz samples, at most kTile, at the axes given.
     Tile(const fractal_form::Form& form, const float* x, std::size_t nx, const float* y, std::size_t ny,
          const float* z, std::size_t nz);
 
@@ -53,7 +57,7 @@ public:
 private:
     const fractal_form::Form& form_;
     std::size_t n_[3];
-    float axis_[3][kBlock];
+    float axis_[3][kTile];
 };
 
 // Whether the tiles of the form's grids are summed as grids: not warp, whose

@@ -23,6 +23,7 @@
 
 #include "grid.h"
 #include "grid_blocks.h"
+#include "grid_runs-inl.h"
 #include "hwy/highway.h"
 #include "lanes-inl.h"
 #include "lattice/gradient_noise.h"
@@ -340,11 +341,7 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
 template <int N>
 HWY_INLINE bool WorthSharing(const float* x, std::size_t nx) {
     constexpr std::size_t kShortestRun = N == 2 ? 3 : N == 3 ? 4 : 6;
-    std::size_t runs = 1;
-    for (std::size_t i = 1; i < nx; ++i) {
-        runs += lattice::lattice_floor(x[i]) != lattice::lattice_floor(x[i - 1]);
-    }
-    return nx >= kShortestRun * runs;
+    return CellRunsAtMost(x, nx, nx / kShortestRun);
 }
 
 template <int N, class Wrap>

@@ -14,9 +14,9 @@
 
 #include "grid.h"
 #include "grid_blocks.h"
+#include "grid_runs-inl.h"
 #include "hwy/highway.h"
 #include "lanes-inl.h"
-#include "lattice/lattice_cell.h"
 #include "lattice/perm.h"
 #include "paths.h"
 #include "tables.h"
@@ -248,11 +248,7 @@ void SimplexGrid(const float* const* axis, const std::size_t* count, float* out)
 HWY_INLINE bool WorthSharing(const float* x, std::size_t nx) {
     const std::size_t lanes = hn::Lanes(DF());
     if (nx < kGroupLanes) return false;
-    std::size_t runs = 1;
-    for (std::size_t i = 1; i < nx; ++i) {
-        runs += lattice::lattice_floor(x[i]) != lattice::lattice_floor(x[i - 1]);
-    }
-    return nx >= lanes * runs;
+    return CellRunsAtMost(x, nx, nx / lanes);
 }
 
 template <int N>

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "binding.h"
 #include "fractal.h"
@@ -406,49 +408,60 @@ TEST(FractalLibrary, EveryPathEqualsTheScalarPath) {
 
 // A grid's axes, negative coordinates included, each sample's sum that of
 // the array form at its position; every tile, whatever its cut, the whole
-// grid's bits.
+// grid's bits. The long rows are cut by the library's own tiles too.
 TEST(FractalLibrary, GridsAndTheirTilesEqualTheArrayForm) {
-    std::vector<float> ax, ay, az;
-    for (int i = 0; i < 300; ++i) ax.push_back(-9.3f + 0.061f * i);
-    for (int j = 0; j < 7; ++j) ay.push_back(-1.7f + 0.43f * j);
-    for (int k = 0; k < 3; ++k) az.push_back(-0.2f + 1.3f * k);
-    const std::size_t nx = ax.size(), ny = ay.size(), nz = az.size();
-    const float angle = 0.7f, width = 0.04f;
-    Points positions(0);
-    for (float z : az) {
-        for (float y : ay) {
-            for (float x : ax) {
-                positions.x.push_back(x);
-                positions.y.push_back(y);
-                positions.z.push_back(z);
-                positions.angle.push_back(angle);
-                positions.width.push_back(width);
-            }
-        }
-    }
     struct Cut {
         std::size_t x0, mx, y0, my, z0, mz;
     };
-    const Cut cuts[] = {{0, 1, 0, 1, 0, 1}, {3, 17, 2, 5, 1, 2}, {150, 150, 6, 1, 0, 3}, {299, 1, 0, 7, 2, 1}};
-    for (const LibrarySum& s : library_sums()) {
-        SCOPED_TRACE(s.name + (s.filtered ? " filtered" : ""));
-        std::vector<float> grid(nx * ny * nz);
-        ASSERT_EQ(shadeops_fractal_grid(&s.params, ax.data(), nx, ay.data(), ny, az.data(), nz, angle,
-                                        s.filtered ? &width : nullptr, grid.data()),
-                  0);
-        const std::vector<float> want = sum_arrays(s, positions, 0, grid.size());
-        for (std::size_t e = 0; e < grid.size(); ++e) ASSERT_EQ(bits(grid[e]), bits(want[e])) << "sample " << e;
-        for (const Cut& c : cuts) {
-            std::vector<float> tile(c.mx * c.my * c.mz);
-            ASSERT_EQ(shadeops_fractal_grid(&s.params, ax.data() + c.x0, c.mx, ay.data() + c.y0, c.my, az.data() + c.z0,
-                                            c.mz, angle, s.filtered ? &width : nullptr, tile.data()),
+    const struct {
+        std::size_t nx, ny, nz;
+        std::vector<Cut> cuts;
+    } grids[] = {
+        {300, 7, 3, {{0, 1, 0, 1, 0, 1}, {3, 17, 2, 5, 1, 2}, {150, 150, 6, 1, 0, 3}, {299, 1, 0, 7, 2, 1}}},
+        {2100, 2, 1, {{1000, 1100, 1, 1, 0, 1}, {2040, 60, 0, 2, 0, 1}}},
+    };
+    const float angle = 0.7f, width = 0.04f;
+    for (const auto& g : grids) {
+        std::vector<float> ax, ay, az;
+        for (std::size_t i = 0; i < g.nx; ++i) ax.push_back(-9.3f + 0.061f * static_cast<float>(i));
+        for (std::size_t j = 0; j < g.ny; ++j) ay.push_back(-1.7f + 0.43f * static_cast<float>(j));
+        for (std::size_t k = 0; k < g.nz; ++k) az.push_back(-0.2f + 1.3f * static_cast<float>(k));
+        const std::size_t nx = g.nx, ny = g.ny, nz = g.nz;
+        SCOPED_TRACE(std::to_string(nx) + " x " + std::to_string(ny) + " x " + std::to_string(nz));
+        Points positions(0);
+        for (float z : az) {
+            for (float y : ay) {
+                for (float x : ax) {
+                    positions.x.push_back(x);
+                    positions.y.push_back(y);
+                    positions.z.push_back(z);
+                    positions.angle.push_back(angle);
+                    positions.width.push_back(width);
+                }
+            }
+        }
+        for (const LibrarySum& s : library_sums()) {
+            SCOPED_TRACE(s.name + (s.filtered ? " filtered" : ""));
+            std::vector<float> grid(nx * ny * nz);
+            ASSERT_EQ(shadeops_fractal_grid(&s.params, ax.data(), nx, ay.data(), ny, az.data(), nz, angle,
+                                            s.filtered ? &width : nullptr, grid.data()),
                       0);
-            for (std::size_t k = 0; k < c.mz; ++k) {
-                for (std::size_t j = 0; j < c.my; ++j) {
-                    for (std::size_t i = 0; i < c.mx; ++i) {
-                        const std::size_t whole = ((c.z0 + k) * ny + c.y0 + j) * nx + c.x0 + i;
-                        ASSERT_EQ(bits(tile[(k * c.my + j) * c.mx + i]), bits(grid[whole]))
-                            << "tile at " << c.x0 << "," << c.y0 << "," << c.z0 << ", sample " << i << "," << j << "," << k;
+            const std::vector<float> want = sum_arrays(s, positions, 0, grid.size());
+            for (std::size_t e = 0; e < grid.size(); ++e) ASSERT_EQ(bits(grid[e]), bits(want[e])) << "sample " << e;
+            for (const Cut& c : g.cuts) {
+                std::vector<float> tile(c.mx * c.my * c.mz);
+                ASSERT_EQ(shadeops_fractal_grid(&s.params, ax.data() + c.x0, c.mx, ay.data() + c.y0, c.my,
+                                                az.data() + c.z0, c.mz, angle, s.filtered ? &width : nullptr,
+                                                tile.data()),
+                          0);
+                for (std::size_t k = 0; k < c.mz; ++k) {
+                    for (std::size_t j = 0; j < c.my; ++j) {
+                        for (std::size_t i = 0; i < c.mx; ++i) {
+                            const std::size_t whole = ((c.z0 + k) * ny + c.y0 + j) * nx + c.x0 + i;
+                            ASSERT_EQ(bits(tile[(k * c.my + j) * c.mx + i]), bits(grid[whole]))
+                                << "tile at " << c.x0 << "," << c.y0 << "," << c.z0 << ", sample " << i << "," << j
+                                << "," << k;
+                        }
                     }
                 }
             }
