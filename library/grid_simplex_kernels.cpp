@@ -246,9 +246,18 @@ void SimplexGrid(const float* const* axis, const std::size_t* count, float* out)
 // cells in runs of at least a vector's lanes, over rows of a group or
 // more.
 HWY_INLINE bool WorthSharing(const float* x, std::size_t nx) {
+    // The SVE targets' groups beyond the first came out wrong under emulation
+    // (a row's second group read as 0): until that is found, their grids take
+    // the batch kernels over blocks of positions, which give the same bits.
+#if HWY_TARGET == HWY_SVE || HWY_TARGET == HWY_SVE2 || HWY_TARGET == HWY_SVE_256 || HWY_TARGET == HWY_SVE2_128
+    (void)x;
+    (void)nx;
+    return false;
+#else
     const std::size_t lanes = hn::Lanes(DF());
     if (nx < kGroupLanes) return false;
     return CellRunsAtMost(x, nx, nx / lanes);
+#endif
 }
 
 template <int N>
