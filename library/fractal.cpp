@@ -98,11 +98,9 @@ int shadeops_fractal(const shadeops_fractal_params* params, const float* x, cons
 int shadeops_fractal_grid(const shadeops_fractal_params* params, const float* x, size_t nx, const float* y,
                           size_t ny, const float* z, size_t nz, float angle, const float* width, float* out) {
     if (!params) return SHADEOPS_NULL_POINTER;
-    std::size_t n;
-    const bool fits = status::grid_count(n, nx, ny, nz);
     fractal_form::Form form;
     const int parameters = fractal_form::read(*params, width != nullptr, form);
-    return status::run_grid(fits, n, status::given(x, y, z, out), parameters,
+    return status::run_grid({nx, ny, nz}, status::given(x, y, z, out), parameters,
                             [&] { sum_grid(form, x, nx, y, ny, z, nz, angle, width, out); });
 }
 

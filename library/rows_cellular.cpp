@@ -80,9 +80,7 @@ int shadeops_cellularnoise(const float* x, const float* y, const float* z, float
 
 int shadeops_cellularnoise_grid(const float* x, size_t nx, const float* y, size_t ny, const float* z, size_t nz,
                                 float* f1, float* f2, float* id) {
-    std::size_t n;
-    const bool fits = status::grid_count(n, nx, ny, nz);
-    return status::run_grid(fits, n, status::given(x, y, z, f1), SHADEOPS_OK,
+    return status::run_grid({nx, ny, nz}, status::given(x, y, z, f1), SHADEOPS_OK,
                             [&] { cellular_grid(x, nx, y, ny, z, nz, f1, f2, id); });
 }
 

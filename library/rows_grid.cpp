@@ -79,10 +79,7 @@ template <int Dim, class Grid>
 int checked_grid(const float* const (&axis)[Dim], const std::size_t (&length)[Dim], int k_count, float* out,
                  Grid grid) {
     std::size_t count = 0;
-    bool fits = true;
-    if constexpr (Dim == 2) fits = status::grid_count(count, length[0], length[1]);
-    if constexpr (Dim == 3) fits = status::grid_count(count, length[0], length[1], length[2]);
-    if constexpr (Dim == 4) fits = status::grid_count(count, length[0], length[1], length[2], length[3]);
+    const bool fits = status::grid_count(count, length, Dim);
     bool given = out != nullptr;
     for (const float* a : axis) given = given && a != nullptr;
     return status::run_grid(fits, count, given, channels::check(k_count, count),

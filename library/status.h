@@ -18,12 +18,12 @@ bool given(const P*... p) {
 
 // The product of a grid's axis lengths, or false when it does not fit in
 // size_t.
-template <class... N>
-bool grid_count(std::size_t& count, N... lengths) {
+inline bool grid_count(std::size_t& count, const std::size_t* lengths, std::size_t axes) {
     count = 1;
     bool fits = true;
     bool empty = false;
-    for (std::size_t length : {std::size_t(lengths)...}) {
+    for (std::size_t a = 0; a < axes; ++a) {
+        const std::size_t length = lengths[a];
         if (length != 0 && count > SIZE_MAX / length) fits = false;
         count *= length;
         empty = empty || length == 0;
@@ -50,6 +50,14 @@ template <class Run>
 int run_grid(bool count_fits, std::size_t n, bool required_given, int parameters, Run grid_call) {
     if (!count_fits) return required_given ? SHADEOPS_COUNT_OVERFLOW : SHADEOPS_NULL_POINTER;
     return run(n, required_given, parameters, grid_call);
+}
+
+// run_grid over the grid of these axis lengths.
+template <class Run>
+int run_grid(std::initializer_list<std::size_t> lengths, bool required_given, int parameters, Run grid_call) {
+    std::size_t n;
+    const bool fits = grid_count(n, lengths.begin(), lengths.size());
+    return run_grid(fits, n, required_given, parameters, grid_call);
 }
 
 template <class Run>
