@@ -13,17 +13,14 @@
 
 #include "shadeops/shadeops.h"
 #include "shadeops_library/batch.h"
+#include "support/compare.h"
 #include "support/samples.h"
 
 namespace {
 
 using Words = std::vector<std::uint64_t>;
 
-std::uint64_t word(float v) { return std::isnan(v) ? 0x7fc00000u : __builtin_bit_cast(std::uint32_t, v); }
-std::uint64_t word(double v) {
-    return std::isnan(v) ? 0x7ff8000000000000u : __builtin_bit_cast(std::uint64_t, v);
-}
-std::uint64_t word(std::uint32_t v) { return v; }
+using testing_support::word;
 
 // Per-axis coordinates as a texture bake has them: x at a fine step across
 // cells, negative and positive, through integers, ending in two special

@@ -17,6 +17,7 @@
 #include "shadeops/shadeops.hpp"
 #include "shadeops_library/batch.h"
 #include "simplex/simplex_noise.h"
+#include "support/compare.h"
 #include "support/samples.h"
 
 #ifdef SHADEOPS_WITH_HWY
@@ -28,11 +29,7 @@ namespace {
 // Results as words to compare: the bits of each value, every NaN as one.
 using Words = std::vector<std::uint64_t>;
 
-std::uint64_t word(float v) { return std::isnan(v) ? 0x7fc00000u : __builtin_bit_cast(std::uint32_t, v); }
-std::uint64_t word(double v) {
-    return std::isnan(v) ? 0x7ff8000000000000u : __builtin_bit_cast(std::uint64_t, v);
-}
-std::uint64_t word(std::uint32_t v) { return v; }
+using testing_support::word;
 
 // Coordinates of every kind, four axes and an angle, with the special values
 // strewn among them; and the same as doubles for the cellular basis, with

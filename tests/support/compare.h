@@ -12,4 +12,11 @@ inline bool same_bits(float a, float b) {
            __builtin_bit_cast(std::uint32_t, a) == __builtin_bit_cast(std::uint32_t, b);
 }
 
+// A result as a word to compare: its bits, every NaN as one quiet NaN.
+inline std::uint64_t word(float v) { return std::isnan(v) ? 0x7fc00000u : __builtin_bit_cast(std::uint32_t, v); }
+inline std::uint64_t word(double v) {
+    return std::isnan(v) ? 0x7ff8000000000000u : __builtin_bit_cast(std::uint64_t, v);
+}
+inline std::uint64_t word(std::uint32_t v) { return v; }
+
 }  // namespace testing_support
