@@ -105,6 +105,7 @@ def test_every_function_works_block_by_block_on_misaligned_chunks(client, name, 
     lazy_inputs = [da.from_array(v, chunks=c) for v, c in zip(values, [(7, 1), (1, 9), (16, 25), (30, 25)])]
     eager = as_tuple(getattr(shadeops, name)(**dict(zip("xyzw", values)), **flags))
     lazy = as_tuple(getattr(sd, name)(**dict(zip("xyzw", lazy_inputs)), **flags))
+    assert len(lazy) == len(eager)
     assert all(isinstance(part, da.Array) for part in lazy)
     for part, whole in zip(client.compute(lazy, sync=True), eager):
         assert_same_bits(part, whole)

@@ -189,7 +189,8 @@
   function failed(ask, error) {
     canvas.setAttribute("data-error", error);
     $("error").textContent = error;
-    if (ask.field) document.querySelector(`.field-error[data-for="${ask.field}"]`).textContent = error;
+    const span = ask.field && document.querySelector(`.field-error[data-for="${CSS.escape(ask.field)}"]`);
+    if (span) span.textContent = error;
     wanted = state;
   }
 
@@ -262,9 +263,19 @@
       const div = document.createElement("div");
       div.className = "field";
       const given = s.params.find((p) => p[0] === name);
-      div.innerHTML = `<label for="param-${name}">${name}</label><input id="param-${name}" data-param="${name}" placeholder="0">` +
-        `<span class="field-error" data-for="param-${name}"></span>`;
-      div.querySelector("input").value = given ? given[1] : "";
+      // The name comes from the link: built as elements and text, never as markup.
+      const label = document.createElement("label");
+      label.htmlFor = "param-" + name;
+      label.textContent = name;
+      const input = document.createElement("input");
+      input.id = "param-" + name;
+      input.dataset.param = name;
+      input.placeholder = "0";
+      input.value = given ? given[1] : "";
+      const error = document.createElement("span");
+      error.className = "field-error";
+      error.dataset.for = "param-" + name;
+      div.append(label, input, error);
       params.appendChild(div);
     }
     const output = $("output");
