@@ -19,6 +19,7 @@
 #include "fractal.h"
 #include "shadeops/shadeops.h"
 #include "shadeops_library/batch.h"
+#include "support/compare.h"
 #include "support/plugins.h"
 #include "support/png_read.h"
 #include "support/samples.h"
@@ -226,7 +227,7 @@ float swatch_sum(const Form& form, FractalKind kind, const Place& place, const P
 }
 
 // Bit for bit, every NaN as one value.
-std::uint32_t bits(float f) { return std::isnan(f) ? 0x7fc00000u : __builtin_bit_cast(std::uint32_t, f); }
+using testing_support::word;
 
 std::string describe(const Form& form, FractalKind kind, const Params& k, const Place& place) {
     std::ostringstream text;
@@ -244,9 +245,9 @@ TEST(FractalSum, EqualsThePlainLoopBitForBitForEveryKindFamilyAndParameter) {
                 for (const Place& place : kPlaces) {
                     SCOPED_TRACE(describe(form, kind, k, place));
                     const float expected = reference(form, kind, place, k);
-                    EXPECT_EQ(bits(swatch_sum(form, kind, place, k)), bits(expected)) << expected;
+                    EXPECT_EQ(word(swatch_sum(form, kind, place, k)), word(expected)) << expected;
                     if (!(k.octaves > 0)) {
-                        EXPECT_EQ(bits(expected), 0u);
+                        EXPECT_EQ(word(expected), 0u);
                     }
                 }
             }
@@ -317,7 +318,7 @@ TEST(FractalLibrary, EqualsThePlainLoopBitForBitForEveryKindFamilyAndParameter) 
                           0);
                 for (std::size_t i = 0; i < n; ++i) {
                     SCOPED_TRACE(describe(form, kind, k, kPlaces[i]));
-                    EXPECT_EQ(bits(out[i]), bits(reference(form, kind, kPlaces[i], k)));
+                    EXPECT_EQ(word(out[i]), word(reference(form, kind, kPlaces[i], k)));
                 }
             }
         }
@@ -393,14 +394,14 @@ TEST(FractalLibrary, EveryPathEqualsTheScalarPath) {
             batch::take_path(path);
             const std::vector<float> got = sum_arrays(s, points, 1, 600);
             for (std::size_t i = 0; i < want.size(); ++i) {
-                ASSERT_EQ(bits(got[i]), bits(want[i])) << batch::path_name(path) << ", element " << i;
+                ASSERT_EQ(word(got[i]), word(want[i])) << batch::path_name(path) << ", element " << i;
             }
             std::vector<float> x(points.x.begin() + 1, points.x.begin() + 601);
             ASSERT_EQ(shadeops_fractal(&s.params, x.data(), points.y.data() + 1, points.z.data() + 1,
                                        points.angle.data() + 1, s.filtered ? points.width.data() + 1 : nullptr,
                                        x.data(), 600),
                       0);
-            for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(bits(x[i]), bits(want[i])) << "aliased, element " << i;
+            for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(word(x[i]), word(want[i])) << "aliased, element " << i;
         }
     }
     batch::take_path(0);
@@ -447,7 +448,7 @@ TEST(FractalLibrary, GridsAndTheirTilesEqualTheArrayForm) {
                                             s.filtered ? &width : nullptr, grid.data()),
                       0);
             const std::vector<float> want = sum_arrays(s, positions, 0, grid.size());
-            for (std::size_t e = 0; e < grid.size(); ++e) ASSERT_EQ(bits(grid[e]), bits(want[e])) << "sample " << e;
+            for (std::size_t e = 0; e < grid.size(); ++e) ASSERT_EQ(word(grid[e]), word(want[e])) << "sample " << e;
             for (const Cut& c : g.cuts) {
                 std::vector<float> tile(c.mx * c.my * c.mz);
                 ASSERT_EQ(shadeops_fractal_grid(&s.params, ax.data() + c.x0, c.mx, ay.data() + c.y0, c.my,
@@ -458,7 +459,7 @@ TEST(FractalLibrary, GridsAndTheirTilesEqualTheArrayForm) {
                     for (std::size_t j = 0; j < c.my; ++j) {
                         for (std::size_t i = 0; i < c.mx; ++i) {
                             const std::size_t whole = ((c.z0 + k) * ny + c.y0 + j) * nx + c.x0 + i;
-                            ASSERT_EQ(bits(tile[(k * c.my + j) * c.mx + i]), bits(grid[whole]))
+                            ASSERT_EQ(word(tile[(k * c.my + j) * c.mx + i]), word(grid[whole]))
                                 << "tile at " << c.x0 << "," << c.y0 << "," << c.z0 << ", sample " << i << "," << j
                                 << "," << k;
                         }
@@ -483,8 +484,8 @@ TEST(FractalLibrary, PeriodicSumsEqualThePlainLoopAndRepeat) {
             float got = 0, repeated = 0;
             ASSERT_EQ(shadeops_fractal(&p, &place.p[0], &place.p[1], &place.p[2], nullptr, nullptr, &got, 1), 0);
             ASSERT_EQ(shadeops_fractal(&p, &moved.p[0], &moved.p[1], &moved.p[2], nullptr, nullptr, &repeated, 1), 0);
-            EXPECT_EQ(bits(got), bits(reference(form, kind, place, k, 4))) << name_of(kind) << " at " << x;
-            EXPECT_EQ(bits(repeated), bits(got)) << name_of(kind) << " at " << x;
+            EXPECT_EQ(word(got), word(reference(form, kind, place, k, 4))) << name_of(kind) << " at " << x;
+            EXPECT_EQ(word(repeated), word(got)) << name_of(kind) << " at " << x;
         }
     }
 }
@@ -559,7 +560,7 @@ TEST(FractalLibrary, FieldsBeyondTheCallersSizeReadAsZero) {
     float got = 0, want = 0;
     ASSERT_EQ(shadeops_fractal(&p, &x, &y, &z, nullptr, nullptr, &got, 1), 0);
     ASSERT_EQ(shadeops_fractal(&plain, &x, &y, &z, nullptr, nullptr, &want, 1), 0);
-    EXPECT_EQ(bits(got), bits(want));
+    EXPECT_EQ(word(got), word(want));
 }
 
 TEST(FractalSwatch, CallPrintsTheSumOfTheHeadersFunction) {
@@ -681,7 +682,7 @@ TEST(FractalSwatch, RenderWithThePixelWidthGivesTheSumAtEveryPixel) {
     for (int j = 0; j < 4; ++j) {
         for (int i = 0; i < 6; ++i) {
             const Place place{{-1.5f + 0.125f * i, 2 + 0.125f * j, 0.75f}, 0.5f};
-            EXPECT_EQ(bits(pixels[j * 6 + i]), bits(reference(kForms[2], FractalKind::Ridged, place, k))) << i << "," << j;
+            EXPECT_EQ(word(pixels[j * 6 + i]), word(reference(kForms[2], FractalKind::Ridged, place, k))) << i << "," << j;
         }
     }
 }

@@ -4,8 +4,6 @@
 // values; and a clear refusal of a row it does not render.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,11 +15,6 @@ namespace {
 
 using testing_support::ScratchDir;
 using testing_support::swatch;
-
-std::string bytes_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The inputs a row has beyond x and y, with values: z and w of the noises,
 // the angle of the rotating one.
@@ -49,7 +42,7 @@ void expect_same_image(const ScratchDir& dir, const results::RowForm& form, cons
         const auto outcome = swatch(args);
         ASSERT_EQ(outcome.status, 0) << form.call << " " << engine << ": " << outcome.err;
     }
-    EXPECT_EQ(bytes_of(images[0]), bytes_of(images[1])) << form.call << " as " << file;
+    EXPECT_EQ(testing_support::file_contents(images[0]), testing_support::file_contents(images[1])) << form.call << " as " << file;
 }
 
 TEST(SwatchLibraryEngine, RendersEveryRowAsThePluginsRenderIt) {

@@ -2,19 +2,12 @@
 // preset) as much as for the image: the same bytes as on one thread.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "support/plugins.h"
 #include "support/swatch.h"
 
 namespace {
-
-std::string bytes_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(Threads, SwatchRendersAFractalRowOnSixteenThreadsAsOnOne) {
     testing_support::ScratchDir dir;
@@ -28,9 +21,9 @@ TEST(Threads, SwatchRendersAFractalRowOnSixteenThreadsAsOnOne) {
              images[k]});
         ASSERT_EQ(run.status, 0) << run.err;
     }
-    const std::string one = bytes_of(images[0]);
+    const std::string one = testing_support::file_contents(images[0]);
     EXPECT_FALSE(one.empty());
-    EXPECT_TRUE(one == bytes_of(images[1]));
+    EXPECT_TRUE(one == testing_support::file_contents(images[1]));
 }
 
 }  // namespace
