@@ -7,6 +7,12 @@
 // per sample is each corner's gradient and the blends, over x in vectors, in
 // the scalar code's operations and order.
 //
+// Where x changes cell at almost every sample there are no runs to share:
+// then each sample looks up only its corners' outermost hashes, perm[x cell
+// + inner hash], the batch kernels' way, a group of vectors at a time, and
+// blends as they do; the axes' cells, offsets and fade weights and the inner
+// hashes are still found once per chunk and once per row.
+//
 // Within a run a corner's hash is fixed, and with it which offsets its
 // gradient takes: the gradient is the sample's x offset, sign flipped or
 // not, doubled or not, or replaced by -0, plus a sum of the row's other
@@ -23,7 +29,6 @@
 
 #include "grid.h"
 #include "grid_blocks.h"
-#include "grid_runs-inl.h"
 #include "hwy/highway.h"
 #include "lanes-inl.h"
 #include "lattice/gradient_noise.h"
@@ -163,15 +168,17 @@ struct XParts {
 template <int N>
 inline constexpr XParts<N> kXParts{};
 
-// The x axis of a chunk: per sample the two offsets and the fade weight;
-// per run of samples in one cell (as perm sees it, both sides), its start
-// and cells. Padded with zeros to whole vectors.
+// The x axis of a chunk: per sample the two offsets, the fade weight and
+// the two cells as bytes; per run of samples in one cell (as perm sees it,
+// both sides), its start and cells. Padded with zeros to a whole group of
+// vectors of the widest target (four of 2048 bits).
 constexpr std::size_t kChunk = 1024;
-constexpr std::size_t kPad = 64;
+constexpr std::size_t kPad = 256;
 
 struct XAxis {
     float offset[2][kChunk + kPad];
     float fade[kChunk + kPad];
+    std::uint8_t cell[2][kChunk + kPad];
     std::uint32_t run_start[kChunk + 1];
     int run_cell[2][kChunk];
     std::size_t runs;
@@ -188,6 +195,8 @@ inline void make_x_axis(const float* x, std::size_t n, const Wraps<Wrap>& wraps,
             a.offset[0][i + k] = lanes.offset[0][k];
             a.offset[1][i + k] = lanes.offset[1][k];
             a.fade[i + k] = lanes.fade[k];
+            a.cell[0][i + k] = static_cast<std::uint8_t>(lanes.cell[0][k]);
+            a.cell[1][i + k] = static_cast<std::uint8_t>(lanes.cell[1][k]);
             const int c0 = side_cell<Wrap>(lanes, 0, static_cast<int>(k));
             const int c1 = side_cell<Wrap>(lanes, 1, static_cast<int>(k));
             if (a.runs == 0 || a.run_cell[0][a.runs - 1] != c0 || a.run_cell[1][a.runs - 1] != c1) {
@@ -199,7 +208,10 @@ inline void make_x_axis(const float* x, std::size_t n, const Wraps<Wrap>& wraps,
         }
     }
     a.run_start[a.runs] = static_cast<std::uint32_t>(n);
-    for (std::size_t i = n; i < n + kPad; ++i) a.offset[0][i] = a.offset[1][i] = a.fade[i] = 0.0f;
+    for (std::size_t i = n; i < n + kPad; ++i) {
+        a.offset[0][i] = a.offset[1][i] = a.fade[i] = 0.0f;
+        a.cell[0][i] = a.cell[1][i] = 0;
+    }
 }
 
 // A row's axes after x: their sides' offsets, fade weights, and the inner
@@ -210,8 +222,12 @@ struct Row {
     float offset[2][4];
     float fade[4];
     int inner[1 << (N - 1)];
-    // The gradient's sums of the other offsets, for every combination of
-    // sides and every hash.
+};
+
+// The gradient's sums of a row's offsets after x, for every combination of
+// sides and every hash, which the runs take.
+template <int N>
+struct RowSums {
     float k[1 << (N - 1)][kHashes<N>];
     float k2[1 << (N - 1)][kHashes<N>];
 };
@@ -230,12 +246,18 @@ inline void make_row(const float* c, const Wraps<Wrap>& wraps, Row<N>& r) {
         int h = 0;
         for (int k = N - 1; k >= 1; --k) h = lattice::perm[side_cell<Wrap>(a, (rest >> (N - 1 - k)) & 1, k - 1) + h];
         r.inner[rest] = h;
+    }
+}
+
+template <int N>
+inline void make_sums(const Row<N>& r, RowSums<N>& sums) {
+    for (int rest = 0; rest < (1 << (N - 1)); ++rest) {
         float o[4] = {-0.0f, 0.0f, 0.0f, 0.0f};
         for (int k = 1; k < N; ++k) o[k] = r.offset[(rest >> (N - 1 - k)) & 1][k];
         for (int hash = 0; hash < kHashes<N>; ++hash) {
             const Use u = use_of<N>(hash);
-            r.k[rest][hash] = flip(o[u.i1], u.s1) + flip(o[u.i2], u.s2);
-            r.k2[rest][hash] = flip(o[u.i3], u.s3);
+            sums.k[rest][hash] = flip(o[u.i1], u.s1) + flip(o[u.i2], u.s2);
+            sums.k2[rest][hash] = flip(o[u.i3], u.s3);
         }
     }
 }
@@ -263,37 +285,120 @@ namespace lg = grid::lattice_grid;
 // A corner's gradient at a vector of x offsets, from the run's and the
 // row's constants.
 template <int N>
-HWY_INLINE VF Gradient(VF x, const lg::Row<N>& row, const lg::Corners<N>& g, int c) {
+HWY_INLINE VF Gradient(VF x, const lg::RowSums<N>& sums, const lg::Corners<N>& g, int c) {
     const DF df;
     const int h = g.hash[c], rest = c & ((1 << (N - 1)) - 1);
     const auto& parts = lg::kXParts<N>;
-    const VF k = hn::Set(df, row.k[rest][h]);
+    const VF k = hn::Set(df, sums.k[rest][h]);
     if constexpr (N == 2) {
         return hn::Add(hn::Mul(hn::Xor(x, hn::Set(df, lg::bits(parts.sign[h]))), hn::Set(df, lg::bits(parts.twice[h]))), k);
     } else {
         const VF u = hn::Xor(hn::And(x, hn::Set(df, lg::bits(parts.keep[h]))), hn::Set(df, lg::bits(parts.sign[h])));
         if constexpr (N == 3) return hn::Add(u, k);
-        return hn::Add(hn::Add(u, k), hn::Set(df, row.k2[rest][h]));
+        return hn::Add(hn::Add(u, k), hn::Set(df, sums.k2[rest][h]));
     }
 }
 
 // The blend of the corners under corner (the sides of axes 0 to A - 1
 // chosen), the last axis first, as the scalar noise blends.
 template <int N, int A>
-HWY_INLINE VF Blend(VF x0, VF x1, VF fx, const lg::Row<N>& row, const lg::Corners<N>& corner, int c) {
+HWY_INLINE VF Blend(VF x0, VF x1, VF fx, const lg::Row<N>& row, const lg::RowSums<N>& sums,
+                    const lg::Corners<N>& corner, int c) {
     if constexpr (A == N) {
-        return Gradient<N>(c >> (N - 1) ? x1 : x0, row, corner, c);
+        return Gradient<N>(c >> (N - 1) ? x1 : x0, sums, corner, c);
     } else {
-        const VF side0 = Blend<N, A + 1>(x0, x1, fx, row, corner, c);
-        const VF side1 = Blend<N, A + 1>(x0, x1, fx, row, corner, c | (1 << (N - 1 - A)));
+        const VF side0 = Blend<N, A + 1>(x0, x1, fx, row, sums, corner, c);
+        const VF side1 = Blend<N, A + 1>(x0, x1, fx, row, sums, corner, c | (1 << (N - 1 - A)));
         return Lerp(A == 0 ? fx : hn::Set(DF(), row.fade[A]), side0, side1);
     }
 }
 
-template <int N, class Wrap>
-void LatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
+// The noise of a vector of samples from sample i of a row of n, scaled and
+// stored; lanes past the row are computed but not stored.
+HWY_INLINE void StoreRow(VF v, float* o, std::size_t i, std::size_t n) {
     const DF df;
     const std::size_t lanes = hn::Lanes(df);
+    if (i + lanes <= n) {
+        hn::StoreU(v, df, o + i);
+    } else {
+        HWY_ALIGN float last[lg::kPad];
+        hn::Store(v, df, last);
+        std::copy(last, last + (n - i), o + i);
+    }
+}
+
+// A row of a chunk by its runs of samples in one x cell.
+template <int N>
+HWY_INLINE void RowByRuns(const lg::XAxis& x, std::size_t n, const lg::Row<N>& row, float* o) {
+    const DF df;
+    const std::size_t lanes = hn::Lanes(df);
+    lg::RowSums<N> sums;
+    lg::make_sums<N>(row, sums);
+    for (std::size_t run = 0; run < x.runs; ++run) {
+        lg::Corners<N> corner;
+        const int cells[2] = {x.run_cell[0][run], x.run_cell[1][run]};
+        lg::make_corners<N>(row, cells, corner);
+        const std::size_t end = x.run_start[run + 1];
+        for (std::size_t i = x.run_start[run]; i < end; i += lanes) {
+            const VF x0 = hn::LoadU(df, x.offset[0] + i), x1 = hn::LoadU(df, x.offset[1] + i);
+            const VF fx = hn::LoadU(df, x.fade + i);
+            const VF blend = Blend<N, 0>(x0, x1, fx, row, sums, corner, 0);
+            // Lanes past the run belong to the runs after it, which write
+            // them again; only the row's last vector is cut.
+            StoreRow(hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend), o, i, i + lanes <= n ? n : end);
+        }
+    }
+}
+
+// A row of a chunk sample by sample: per group of vectors the 2^N corners'
+// outermost lookups, then the batch kernels' blends, the axes after x the
+// row's in every lane.
+template <int N>
+HWY_INLINE void RowBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>& row, float* o) {
+    static_assert(kGroupLanes <= lg::kPad, "a group reads past the chunk into its padding");
+    const DF df;
+    const D8 d8;
+    const std::size_t lanes = hn::Lanes(df);
+    Vectors<DF, 2> offset[N];
+    Vectors<DF, N> fade;
+    for (int a = 1; a < N; ++a) {
+        offset[a].Set(0, hn::Set(df, row.offset[0][a]));
+        offset[a].Set(1, hn::Set(df, row.offset[1][a]));
+        fade.Set(a, hn::Set(df, row.fade[a]));
+    }
+    for (std::size_t first = 0; first < n; first += kGroup * lanes) {
+        HWY_ALIGN std::uint8_t hash[1 << N][kGroupLanes];
+        for (int s = 0; s < 2; ++s) {
+            const V8 cell = hn::LoadU(d8, x.cell[s] + first);
+            for (int rest = 0; rest < (1 << (N - 1)); ++rest) {
+                const V8 index = hn::Add(cell, hn::Set(d8, static_cast<std::uint8_t>(row.inner[rest])));
+                hn::Store(GradientCodeBytes<N>(index), d8, hash[s << (N - 1) | rest]);
+            }
+        }
+        for (std::size_t at = 0; at < kGroup * lanes && first + at < n; at += lanes) {
+            const VF offset0 = hn::LoadU(df, x.offset[0] + first + at);
+            offset[0].Set(0, offset0);
+            offset[0].Set(1, hn::Sub(offset0, hn::Set(df, 1.0f)));
+            fade.Set(0, hn::LoadU(df, x.fade + first + at));
+            const VF blend = BlendCorners<N, 0>(offset, fade, hash, at, 0);
+            StoreRow(hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend), o, first + at, n);
+        }
+    }
+}
+
+// Whether a chunk's runs share enough: the runs cost 2^N corners per run
+// of samples in one x cell and a vector per sample or less, the samples 2^N
+// byte lookups per group of vectors and a vector per sample. Measured, the
+// runs are the faster from a mean length of about 5.5, 4.5 and 5.5 samples
+// on (given here twice).
+template <int N>
+HWY_INLINE bool ByRuns(const lg::XAxis& x, std::size_t n) {
+    constexpr std::size_t kTwiceShortestRun = N == 3 ? 9 : 11;
+    return x.runs * kTwiceShortestRun <= 2 * n;
+}
+
+template <int N, class Wrap>
+void LatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
     const lg::Wraps<Wrap> wraps(periods);
     lg::XAxis x;
     std::size_t rows = 1;
@@ -301,6 +406,7 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
     for (std::size_t first = 0; first < count[0]; first += lg::kChunk) {
         const std::size_t n = std::min(lg::kChunk, count[0] - first);
         lg::make_x_axis(axis[0] + first, n, wraps, x);
+        const bool by_runs = ByRuns<N>(x, n);
         std::size_t index[4] = {};
         for (std::size_t r = 0; r < rows; ++r) {
             float c[4] = {};
@@ -308,45 +414,22 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
             lg::Row<N> row;
             lg::make_row<N>(c, wraps, row);
             float* o = out + r * count[0] + first;
-            for (std::size_t run = 0; run < x.runs; ++run) {
-                lg::Corners<N> corner;
-                const int cells[2] = {x.run_cell[0][run], x.run_cell[1][run]};
-                lg::make_corners<N>(row, cells, corner);
-                const std::size_t end = x.run_start[run + 1];
-                for (std::size_t i = x.run_start[run]; i < end; i += lanes) {
-                    const VF x0 = hn::LoadU(df, x.offset[0] + i), x1 = hn::LoadU(df, x.offset[1] + i);
-                    const VF fx = hn::LoadU(df, x.fade + i);
-                    const VF blend = Blend<N, 0>(x0, x1, fx, row, corner, 0);
-                    const VF v = hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend);
-                    // Lanes past the run belong to the runs after it, which
-                    // write them again; only the row's last vector is cut.
-                    if (i + lanes <= n) {
-                        hn::StoreU(v, df, o + i);
-                    } else {
-                        HWY_ALIGN float last[lg::kPad];
-                        hn::Store(v, df, last);
-                        std::copy(last, last + (end - i), o + i);
-                    }
-                }
+            if (by_runs) {
+                RowByRuns<N>(x, n, row, o);
+            } else {
+                RowBySamples<N>(x, n, row, o);
             }
             for (int k = 1; k < N && ++index[k] == count[k]; ++k) index[k] = 0;
         }
     }
 }
 
-// Whether the kernel shares enough: its cost is 2^N corners per run of
-// samples in one x cell and a vector per sample, the batch functions' the
-// whole lattice work per sample. Measured, the kernel is the faster from
-// runs of about these lengths on.
-template <int N>
-HWY_INLINE bool WorthSharing(const float* x, std::size_t nx) {
-    constexpr std::size_t kShortestRun = N == 2 ? 3 : N == 3 ? 4 : 6;
-    return CellRunsAtMost(x, nx, nx / kShortestRun);
-}
-
+// Rows shorter than half a group of vectors leave most of the samples'
+// lookups unused: there the batch functions, which take several rows at
+// once, are the faster (measured).
 template <int N, class Wrap>
 HWY_INLINE bool TryLatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
-    if (!WorthSharing<N>(axis[0], count[0])) return false;
+    if (2 * count[0] < kGroup * hn::Lanes(DF())) return false;
     LatticeGrid<N, Wrap>(axis, count, periods, out);
     return true;
 }

@@ -118,25 +118,6 @@ HWY_INLINE void CornerHashes(const Vectors<D8, 2> (&cell)[N], V8 inner, int corn
     }
 }
 
-// The blend of the corners under corner (the sides of axes 0 to A - 1
-// chosen), from the offsets of both sides and the fade weight of each axis
-// for one vector of a group: the gradients of the corners below it blended
-// along the last axis, then the one before, up to axis A. Depth first, so
-// that few values are live at once.
-template <int N, int A>
-HWY_INLINE VF BlendCorners(const Vectors<DF, 2> (&offset)[N], const Vectors<DF, N>& fade,
-                           const std::uint8_t (&hash)[1 << N][kGroupLanes], std::size_t at, int corner) {
-    if constexpr (A == N) {
-        Vectors<DF, N> d;
-        for (int a = 0; a < N; ++a) d.Set(a, offset[a][(corner >> (N - 1 - a)) & 1]);
-        return Gradient(GradientCodes(hash[corner] + at), d);
-    } else {
-        const VF side0 = BlendCorners<N, A + 1>(offset, fade, hash, at, corner);
-        const VF side1 = BlendCorners<N, A + 1>(offset, fade, hash, at, corner | (1 << (N - 1 - A)));
-        return Lerp(fade[A], side0, side1);
-    }
-}
-
 // The noises of one group, from element i of the arrays.
 template <int N, class Wrap>
 HWY_INLINE void NoiseGroup(const float* const (&p)[N], std::size_t i, float* out, const Wrap (&wrap)[N]) {
