@@ -179,6 +179,52 @@ void register_grids() {
         shadeops_cellularnoise(v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), v.out.data(), nullptr, nullptr,
                                v.size());
     });
+    // Grids whose x axis changes cell at every sample, made when first used:
+    // noise3 at step 1.37 on every axis, and noise4 in rows of 32 at step
+    // 1.37, the other axes at 0.73.
+    static const auto coarse = []() -> Grid<float>& {
+        static Grid<float> g(128, 128, 64, 1.37f);
+        return g;
+    };
+    add("noise3_step1.37_grid", volume_samples, [] {
+        auto& g = coarse();
+        shadeops_noise3_grid(g.axis[0].data(), 128, g.axis[1].data(), 128, g.axis[2].data(), 64, g.out.data());
+    });
+    add("noise3_step1.37_points", volume_samples, [] {
+        auto& g = coarse();
+        shadeops_noise3(g.dense[0].data(), g.dense[1].data(), g.dense[2].data(), g.out.data(), g.size());
+    });
+    struct Rows4 {
+        std::vector<float> axis[4], dense[4], out;
+    };
+    static const auto rows4 = []() -> Rows4& {
+        static Rows4 g = [] {
+            Rows4 r;
+            const std::size_t n[4] = {32, 64, 32, 16};
+            for (int k = 0; k < 4; ++k) r.axis[k] = Grid<float>::axis_of(n[k], k == 0 ? 1.37f : 0.73f);
+            for (float w : r.axis[3])
+                for (float z : r.axis[2])
+                    for (float y : r.axis[1])
+                        for (float x : r.axis[0]) {
+                            const float c[4] = {x, y, z, w};
+                            for (int k = 0; k < 4; ++k) r.dense[k].push_back(c[k]);
+                        }
+            r.out.resize(r.dense[0].size());
+            return r;
+        }();
+        return g;
+    };
+    const std::size_t rows4_samples = 32 * 64 * 32 * 16;
+    add("noise4_rows32_grid", rows4_samples, [] {
+        auto& g = rows4();
+        shadeops_noise4_grid(g.axis[0].data(), 32, g.axis[1].data(), 64, g.axis[2].data(), 32, g.axis[3].data(), 16,
+                             g.out.data());
+    });
+    add("noise4_rows32_points", rows4_samples, [] {
+        auto& g = rows4();
+        shadeops_noise4(g.dense[0].data(), g.dense[1].data(), g.dense[2].data(), g.dense[3].data(), g.out.data(),
+                        g.out.size());
+    });
 }
 
 }  // namespace bench

@@ -274,25 +274,41 @@ void expect_same(const Words& got, const Words& want, std::size_t samples, const
     }
 }
 
-// Rows longer than the kernels take in one piece, the other axes short.
-Axes long_rows() {
+// Rows of x coordinates at one step, the other axes short.
+struct Rows {
+    const char* name;
+    float first, step;
+    std::size_t length;
+};
+
+Axes rows_of(const Rows& r) {
     Axes a = make_axes(false);
     a.f[0].clear();
-    for (float c = -7.3f; a.f[0].size() < 2500; c += 0.0078125f) a.f[0].push_back(c);
+    for (std::size_t i = 0; i < r.length; ++i) a.f[0].push_back(r.first + static_cast<float>(i) * r.step);
     const std::size_t others[4] = {0, 3, 2, 2};
     for (int k = 1; k < 4; ++k) a.f[k].resize(others[k]);
     for (int k = 0; k < 3; ++k) a.d[k].assign(a.f[k].begin(), a.f[k].end());
     return a;
 }
 
-TEST(Grid, LongRowsEqualThePositionArrayForm) {
-    const Axes axes = long_rows();
-    for (int p = 0; p < batch::path_count(); ++p) {
-        batch::take_path(p);
-        for (const Case& c : cases()) {
-            const Tile t = whole(axes, c.dims);
-            const std::string what = std::string(c.name) + " on path " + batch::path_name(p) + ", long rows";
-            expect_same(c.grid(axes, t), c.points(axes, t), t.size(), what.c_str());
+// Rows longer than the kernels take in one piece, in runs of many samples
+// in one x cell and of one; rows crossing a cell every sample or two; rows
+// shorter than a group of vectors and shorter than half of one.
+TEST(Grid, RowsOfAnyRunLengthEqualThePositionArrayForm) {
+    const Rows rows[] = {{"long rows", -7.3f, 0.0078125f, 2500},
+                         {"long rows of a cell a sample", -1717.7f, 1.37f, 2500},
+                         {"a cell every sample or two", -20.1f, 0.7f, 45},
+                         {"rows of 21", -9.9f, 1.37f, 21},
+                         {"rows of 7", 3.3f, -1.37f, 7}};
+    for (const Rows& r : rows) {
+        const Axes axes = rows_of(r);
+        for (int p = 0; p < batch::path_count(); ++p) {
+            batch::take_path(p);
+            for (const Case& c : cases()) {
+                const Tile t = whole(axes, c.dims);
+                const std::string what = std::string(c.name) + " on path " + batch::path_name(p) + ", " + r.name;
+                expect_same(c.grid(axes, t), c.points(axes, t), t.size(), what.c_str());
+            }
         }
     }
     batch::take_path(0);
