@@ -313,8 +313,8 @@ HWY_INLINE VF Blend(VF x0, VF x1, VF fx, const lg::Row<N>& row, const lg::RowSum
     }
 }
 
-// The noise of a vector of samples from sample i of a row of n, scaled and
-// stored; lanes past the row are computed but not stored.
+// A vector of results for the samples from i on of a row of n: the lanes
+// past the row are not stored.
 HWY_INLINE void StoreRow(VF v, float* o, std::size_t i, std::size_t n) {
     const DF df;
     const std::size_t lanes = hn::Lanes(df);
