@@ -56,13 +56,11 @@ template <>
 struct Wraps<gn::PlainWrap> {
     explicit Wraps(const int*) {}
     gn::PlainWrap axes() const { return {}; }
-    gn::PlainWrap x() const { return {}; }
 };
 template <>
 struct Wraps<gn::PeriodicWrap> {
     explicit Wraps(const int* p) : period{p[0], p[1], p[2], p[3]} {}
     gn::PeriodicWrap axes() const { return gn::PeriodicWrap(Ints4{period[1], period[2], period[3], 256}); }
-    gn::PeriodicWrap x() const { return gn::PeriodicWrap(Ints4{} + period[0]); }
     int period[4];
 };
 
@@ -169,8 +167,8 @@ template <int N>
 inline constexpr XParts<N> kXParts{};
 
 // The x axis of a chunk: per sample the two offsets, the fade weight and
-// the two cells as bytes; per run of samples in one cell (as perm sees it,
-// both sides), its start and cells. Padded with zeros to a whole group of
+// the two cells (wrapped to eight bits); per run of samples in one cell, its
+// start and cells, where the runs are taken. Padded to a whole group of
 // vectors of the widest target (four of 2048 bits).
 constexpr std::size_t kChunk = 1024;
 constexpr std::size_t kPad = 256;
@@ -184,34 +182,19 @@ struct XAxis {
     std::size_t runs;
 };
 
-template <class Wrap>
-inline void make_x_axis(const float* x, std::size_t n, const Wraps<Wrap>& wraps, XAxis& a) {
+// Under the plain wrap a wrapped i1 cell of 0 indexes perm as the i0 cell
+// 255 plus one does, perm being stored twice.
+inline void list_runs(std::size_t n, XAxis& a) {
     a.runs = 0;
-    for (std::size_t i = 0; i < n; i += 4) {
-        Floats4 c{};
-        for (std::size_t k = 0; k < 4 && i + k < n; ++k) c[k] = x[i + k];
-        const gn::Axes lanes = gn::make_axes(c, wraps.x());
-        for (std::size_t k = 0; k < 4 && i + k < n; ++k) {
-            a.offset[0][i + k] = lanes.offset[0][k];
-            a.offset[1][i + k] = lanes.offset[1][k];
-            a.fade[i + k] = lanes.fade[k];
-            a.cell[0][i + k] = static_cast<std::uint8_t>(lanes.cell[0][k]);
-            a.cell[1][i + k] = static_cast<std::uint8_t>(lanes.cell[1][k]);
-            const int c0 = side_cell<Wrap>(lanes, 0, static_cast<int>(k));
-            const int c1 = side_cell<Wrap>(lanes, 1, static_cast<int>(k));
-            if (a.runs == 0 || a.run_cell[0][a.runs - 1] != c0 || a.run_cell[1][a.runs - 1] != c1) {
-                a.run_start[a.runs] = static_cast<std::uint32_t>(i + k);
-                a.run_cell[0][a.runs] = c0;
-                a.run_cell[1][a.runs] = c1;
-                ++a.runs;
-            }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == 0 || a.cell[0][i] != a.cell[0][i - 1] || a.cell[1][i] != a.cell[1][i - 1]) {
+            a.run_start[a.runs] = static_cast<std::uint32_t>(i);
+            a.run_cell[0][a.runs] = a.cell[0][i];
+            a.run_cell[1][a.runs] = a.cell[1][i];
+            ++a.runs;
         }
     }
     a.run_start[a.runs] = static_cast<std::uint32_t>(n);
-    for (std::size_t i = n; i < n + kPad; ++i) {
-        a.offset[0][i] = a.offset[1][i] = a.fade[i] = 0.0f;
-        a.cell[0][i] = a.cell[1][i] = 0;
-    }
 }
 
 // A row's axes after x: their sides' offsets, fade weights, and the inner
@@ -313,6 +296,56 @@ HWY_INLINE VF Blend(VF x0, VF x1, VF fx, const lg::Row<N>& row, const lg::RowSum
     }
 }
 
+// The vector wrap of the x axis.
+HWY_INLINE PlainWrap XWrap(const lg::Wraps<lattice::gradient_noise::PlainWrap>&) { return {}; }
+HWY_INLINE PeriodicWrap XWrap(const lg::Wraps<lattice::gradient_noise::PeriodicWrap>& w) {
+    return PeriodicWrap(w.period[0]);
+}
+
+// The x axis of a chunk of n samples as the batch kernels take an axis, a
+// vector at a time, and its count of runs of samples in one cell; zeros from
+// the last vector to the end of its group.
+template <class Wrap>
+HWY_INLINE std::size_t MakeXAxis(const float* x, std::size_t n, Wrap wrap, lg::XAxis& a) {
+    const DF df;
+    const hn::Rebind<std::uint8_t, DF> dc;
+    const std::size_t lanes = hn::Lanes(df);
+    HWY_ALIGN float last[lg::kPad];
+    std::size_t i = 0;
+    for (; i < n; i += lanes) {
+        if (i + lanes > n) {
+            std::fill_n(last, lanes, 0.0f);
+            std::copy(x + i, x + n, last);
+        }
+        VI cell0, cell1;
+        VF offset, fade;
+        MakeAxis(i + lanes <= n ? hn::LoadU(df, x + i) : hn::Load(df, last), wrap, cell0, cell1, offset, fade);
+        hn::StoreU(offset, df, a.offset[0] + i);
+        hn::StoreU(hn::Sub(offset, hn::Set(df, 1.0f)), df, a.offset[1] + i);
+        hn::StoreU(fade, df, a.fade + i);
+        hn::StoreU(hn::DemoteTo(dc, cell0), dc, a.cell[0] + i);
+        hn::StoreU(hn::DemoteTo(dc, cell1), dc, a.cell[1] + i);
+    }
+    const std::size_t group = kGroup * lanes, end = (n + group - 1) / group * group;
+    for (int s = 0; s < 2; ++s) {
+        std::fill(a.offset[s] + i, a.offset[s] + end, 0.0f);
+        std::fill(a.cell[s] + i, a.cell[s] + end, std::uint8_t{0});
+    }
+    std::fill(a.fade + i, a.fade + end, 0.0f);
+    // A sample starts a run where either cell differs from the sample's
+    // before it.
+    const D8 d8;
+    const std::size_t bytes = hn::Lanes(d8);
+    std::size_t runs = 1, k = 1;
+    for (; k + bytes <= n; k += bytes) {
+        const auto starts = hn::Or(hn::Ne(hn::LoadU(d8, a.cell[0] + k), hn::LoadU(d8, a.cell[0] + k - 1)),
+                                   hn::Ne(hn::LoadU(d8, a.cell[1] + k), hn::LoadU(d8, a.cell[1] + k - 1)));
+        runs += hn::CountTrue(d8, starts);
+    }
+    for (; k < n; ++k) runs += a.cell[0][k] != a.cell[0][k - 1] || a.cell[1][k] != a.cell[1][k - 1];
+    return runs;
+}
+
 // A vector of results for the samples from i on of a row of n: the lanes
 // past the row are not stored.
 HWY_INLINE void StoreRow(VF v, float* o, std::size_t i, std::size_t n) {
@@ -392,9 +425,9 @@ HWY_INLINE void RowBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>
 // runs are the faster from a mean length of about 5.5, 4.5 and 5.5 samples
 // on (given here twice).
 template <int N>
-HWY_INLINE bool ByRuns(const lg::XAxis& x, std::size_t n) {
+HWY_INLINE bool ByRuns(std::size_t runs, std::size_t n) {
     constexpr std::size_t kTwiceShortestRun = N == 3 ? 9 : 11;
-    return x.runs * kTwiceShortestRun <= 2 * n;
+    return runs * kTwiceShortestRun <= 2 * n;
 }
 
 template <int N, class Wrap>
@@ -405,8 +438,8 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
     for (int k = 1; k < N; ++k) rows *= count[k];
     for (std::size_t first = 0; first < count[0]; first += lg::kChunk) {
         const std::size_t n = std::min(lg::kChunk, count[0] - first);
-        lg::make_x_axis(axis[0] + first, n, wraps, x);
-        const bool by_runs = ByRuns<N>(x, n);
+        const bool by_runs = ByRuns<N>(MakeXAxis(axis[0] + first, n, XWrap(wraps), x), n);
+        if (by_runs) lg::list_runs(n, x);
         std::size_t index[4] = {};
         for (std::size_t r = 0; r < rows; ++r) {
             float c[4] = {};

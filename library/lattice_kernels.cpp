@@ -17,44 +17,6 @@ namespace batch {
 namespace HWY_NAMESPACE {
 #if SHADEOPS_VECTOR_KERNELS
 
-struct PlainWrap {
-    VI operator()(VI cell) const { return cell; }
-};
-
-// The remainder by the axis's period, truncated toward zero as C's % is; a
-// period below 1 wraps like the plain noise's 256 cells. The quotient comes
-// from a division in double, truncated: with 32-bit operands it is exact,
-// since a quotient that is not a whole number lies at least 1/period from
-// one, and the division's rounding error is below 2^-22 / period.
-struct PeriodicWrap {
-    explicit PeriodicWrap(int p) : period(p >= 1 ? p : 256) {}
-    VI operator()(VI cell) const {
-        const DI di;
-        const hn::Half<DI> dh;
-        const hn::Repartition<double, DF> dd;
-        const auto divisor = hn::Set(dd, static_cast<double>(period));
-        const auto quotient = [&](hn::Vec<decltype(dh)> half) {
-            return hn::DemoteTo(dh, hn::Div(hn::PromoteTo(dd, half), divisor));
-        };
-        const VI q = hn::Combine(di, quotient(hn::UpperHalf(dh, cell)), quotient(hn::LowerHalf(dh, cell)));
-        return hn::Sub(cell, hn::Mul(q, hn::Set(di, period)));
-    }
-    int period;
-};
-
-// One axis of every lane: its cells (wrapped to eight bits) on the i0 side
-// and the i1 side, its i0-side offset (the i1 side's is one less), and its
-// fade weight.
-template <class Wrap>
-HWY_INLINE void MakeAxis(VF c, Wrap wrap, VI& cell0, VI& cell1, VF& offset, VF& fade) {
-    const DI di;
-    VI index;
-    offset = LatticeCells(c, index);
-    cell1 = Low8(wrap(hn::Add(index, hn::Set(di, 1))));
-    cell0 = Low8(wrap(index));
-    fade = Fade(offset);
-}
-
 template <class Wrap>
 HWY_INLINE VF Noise1Lanes(VF px, Wrap wx) {
     VI cell0, cell1;
