@@ -149,18 +149,19 @@ void worley(const double* x, std::size_t nx, const double* y, std::size_t ny, co
     });
 }
 
-// The angle is a block of copies like the constant coordinates.
+// The angle is a block of copies like the constant coordinates, its sine
+// and cosine taken once per block.
 void srdnoise2(const float* x, std::size_t nx, const float* y, std::size_t ny, float angle, float* out, float* dx,
                float* dy) {
     each_block<float, 2>(x, nx, {y, &angle}, {ny, 1}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
-        batch::srdnoise2(xs, c[0], c[1], out + o, dx ? dx + o : nullptr, dy ? dy + o : nullptr, n);
+        batch::srdnoise2(xs, c[0], c[1], out + o, dx ? dx + o : nullptr, dy ? dy + o : nullptr, n, true);
     });
 }
 void srdnoise3(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
                float angle, float* out, float* dx, float* dy, float* dz) {
     each_block<float, 3>(x, nx, {y, z, &angle}, {ny, nz, 1}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
         batch::srdnoise3(xs, c[0], c[1], c[2], out + o, dx ? dx + o : nullptr, dy ? dy + o : nullptr,
-                         dz ? dz + o : nullptr, n);
+                         dz ? dz + o : nullptr, n, true);
     });
 }
 
