@@ -346,18 +346,11 @@ HWY_INLINE std::size_t MakeXAxis(const float* x, std::size_t n, Wrap wrap, lg::X
     return runs;
 }
 
-// A vector of results for the samples from i on of a row of n: the lanes
-// past the row are not stored.
-HWY_INLINE void StoreRow(VF v, float* o, std::size_t i, std::size_t n) {
-    const DF df;
-    const std::size_t lanes = hn::Lanes(df);
-    if (i + lanes <= n) {
-        hn::StoreU(v, df, o + i);
-    } else {
-        HWY_ALIGN float last[lg::kPad];
-        hn::Store(v, df, last);
-        std::copy(last, last + (n - i), o + i);
-    }
+// The first m lanes of a vector of results.
+HWY_INLINE void StoreFirst(VF v, std::size_t m, float* o) {
+    HWY_ALIGN float last[lg::kPad];
+    hn::Store(v, DF(), last);
+    std::copy(last, last + m, o);
 }
 
 // A row of a chunk by its runs of samples in one x cell.
@@ -376,9 +369,14 @@ HWY_INLINE void RowByRuns(const lg::XAxis& x, std::size_t n, const lg::Row<N>& r
             const VF x0 = hn::LoadU(df, x.offset[0] + i), x1 = hn::LoadU(df, x.offset[1] + i);
             const VF fx = hn::LoadU(df, x.fade + i);
             const VF blend = Blend<N, 0>(x0, x1, fx, row, sums, corner, 0);
+            const VF v = hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend);
             // Lanes past the run belong to the runs after it, which write
             // them again; only the row's last vector is cut.
-            StoreRow(hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend), o, i, i + lanes <= n ? n : end);
+            if (i + lanes <= n) {
+                hn::StoreU(v, df, o + i);
+            } else {
+                StoreFirst(v, end - i, o + i);
+            }
         }
     }
 }
@@ -414,7 +412,12 @@ HWY_INLINE void RowBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>
             offset[0].Set(1, hn::Sub(offset0, hn::Set(df, 1.0f)));
             fade.Set(0, hn::LoadU(df, x.fade + first + at));
             const VF blend = BlendCorners<N, 0>(offset, fade, hash, at, 0);
-            StoreRow(hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend), o, first + at, n);
+            const VF v = hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend);
+            if (first + at + lanes <= n) {
+                hn::StoreU(v, df, o + first + at);
+            } else {
+                StoreFirst(v, n - first - at, o + first + at);
+            }
         }
     }
 }
