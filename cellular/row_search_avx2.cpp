@@ -1,0 +1,12 @@
+// The row search for x86-64 processors with AVX2, compiled as the AVX2 pair
+// search is; called only where the processor has it.
+#include "cellular/row_lanes.h"
+
+namespace cellular {
+
+void run_search_avx2(const Column* const (&three)[3], double y, double z, const double* x, std::size_t n, double* f1,
+                     double* f2, std::uint32_t* id) {
+    search_run(three, y, z, x, n, f1, f2, id);
+}
+
+}  // namespace cellular
