@@ -9,6 +9,10 @@
 // exceeds the second least of the points' greatest distances, so only the
 // points whose least distance is not beyond it are measured, and they hold
 // every sample's nearest two and every point as near as either.
+//
+// Each lane is a sample, and measures every candidate in turn; its three
+// least marked distances are that sample's, which the pair search's test
+// reads as it reads its lanes' together.
 #pragma once
 
 #include <cmath>
@@ -23,8 +27,7 @@ namespace {
 
 constexpr int kRunPoints = 3 * kColumnPoints;
 
-// The points a run measures, lanes beyond them padded with a far distance
-// that marks without becoming a NaN.
+// The points a run measures; a candidate's name is its place.
 struct Candidates {
     int count;
     alignas(32) double x[kRunPoints];
@@ -32,17 +35,6 @@ struct Candidates {
     alignas(32) double dz2[kRunPoints];
     std::uint32_t id[kRunPoints];
 };
-
-// A candidate's name is its place.
-struct RunNames {
-    std::uint64_t name[kRunPoints];
-};
-constexpr RunNames run_names() {
-    RunNames t{};
-    for (int k = 0; k < kRunPoints; ++k) t.name[k] = static_cast<std::uint64_t>(k);
-    return t;
-}
-constexpr RunNames kRunNames = run_names();
 static_assert(kRunPoints <= kNameBits + 1, "every candidate has a name");
 
 template <class V, class T>
@@ -54,6 +46,50 @@ inline V load_at(const T* p) {
 template <class T, class V>
 inline void store_at(T* p, const V& v) {
     std::memcpy(p, &v, sizeof v);
+}
+
+// Every lane the value at p, loaded once.
+inline Doubles every_lane(const double& p) {
+#if defined(__AVX2__)
+    return (Doubles)_mm256_broadcast_sd(&p);
+#else
+    return splat<Doubles>(p);
+#endif
+}
+
+// The values at base[index[lane]].
+inline Doubles gathered(const double* base, const Words& index) {
+#if defined(__AVX2__)
+    return (Doubles)_mm256_i64gather_pd(base, (Integers)index, 8);
+#else
+    Doubles v;
+    for (int lane = 0; lane < kLanes; ++lane) v[lane] = base[index[lane]];
+    return v;
+#endif
+}
+
+inline Doubles square_roots(const Doubles& v) {
+#if defined(__AVX2__)
+    return (Doubles)_mm256_sqrt_pd((Reals)v);
+#elif defined(__SSE2__)
+    return (Doubles)_mm_sqrt_pd((Reals)v);
+#else
+    Doubles r;
+    for (int lane = 0; lane < kLanes; ++lane) r[lane] = std::sqrt(v[lane]);
+    return r;
+#endif
+}
+
+// The squares of a column's y and z differences from the row, as every
+// search measures them; infinite beyond its points.
+inline void square(Column& c, const Columns& row) {
+    const Doubles y = splat<Doubles>(row.scaled_y), z = splat<Doubles>(row.scaled_z);
+    for (int v = 0; v < c.padded; v += kLanes) {
+        const Doubles dy = load_at<Doubles>(c.y + v) - y, dz = load_at<Doubles>(c.z + v) - z;
+        store_at(c.dy2 + v, dy * dy);
+        store_at(c.dz2 + v, dz * dz);
+    }
+    c.row = row.row;
 }
 
 inline void choose(const Column* const (&three)[3], double low, double high, Candidates& c) {
@@ -89,23 +125,22 @@ inline void choose(const Column* const (&three)[3], double low, double high, Can
             }
         }
     }
-    for (; n % kLanes != 0; ++n) {
-        c.x[n] = 0.0;
-        c.dy2[n] = 1e300;
-        c.dz2[n] = 0.0;
-        c.id[n] = 0;
-    }
     c.count = n;
 }
 
-// A candidate's squared distance from scaled x s, as the lanes measure it.
-inline double distance2(const Candidates& c, int k, double s) {
-    const double d = c.x[k] - s;
-    return (d * d + c.dy2[k]) + c.dz2[k];
+// The candidates' squared distances from the lanes' scaled x, as the lanes
+// measured them.
+inline Doubles distances2(const Candidates& c, const Words& names, const Doubles& s) {
+    const Words k = names & kNameBits;
+    const Doubles d = gathered(c.x, k) - s;
+    return (d * d + gathered(c.dy2, k)) + gathered(c.dz2, k);
 }
 
-inline void search_run(const Column* const (&three)[3], double y, double z, const double* x, std::size_t n,
-                       double* f1, double* f2, std::uint32_t* id) {
+inline void search_run(Column* const (&three)[3], const Columns& row, const double* x, std::size_t n, double* f1,
+                       double* f2, std::uint32_t* id) {
+    for (Column* col : three) {
+        if (col->row != row.row) square(*col, row);
+    }
     double low = x[0] * kScale, high = low;
     for (std::size_t i = 1; i < n; ++i) {
         const double s = x[i] * kScale;
@@ -113,30 +148,42 @@ inline void search_run(const Column* const (&three)[3], double y, double z, cons
         high = s > high ? s : high;
     }
     Candidates c;
-    choose(three, low, high, c);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double s = x[i] * kScale;
-        const Doubles at = splat<Doubles>(s);
+    choose({three[0], three[1], three[2]}, low, high, c);
+    for (std::size_t first = 0; first < n; first += kLanes) {
+        // The last sample repeated in the lanes past the run's end.
+        const std::size_t m = n - first < kLanes ? n - first : kLanes;
+        Doubles s;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) s[lane] = x[first + (lane < m ? lane : m - 1)] * kScale;
         Least least;
-        for (int v = 0; v < c.count; v += kLanes) {
-            const Doubles d = load_at<Doubles>(c.x + v) - at;
-            const Doubles d2 = (d * d + load_at<Doubles>(c.dy2 + v)) + load_at<Doubles>(c.dz2 + v);
-            least.add(marked(d2, load_at<Words>(kRunNames.name + v)));
+        Words name{};
+        for (int k = 0; k < c.count; ++k, name += 1) {
+            const Doubles d = every_lane(c.x[k]) - s;
+            const Doubles d2 = (d * d + every_lane(c.dy2[k])) + every_lane(c.dz2[k]);
+            least.add(marked(d2, name));
         }
-        const Two two = least_two(least);
-        const std::uint64_t first = bits_of(two.first), second = bits_of(two.second);
-        if (!apart(least, first, second)) {
-            std::uint32_t ids[2];
-            const TwoDistances found = nearest_two(x[i], y, z, ids);
-            f1[i] = found.distance[0];
-            if (f2) f2[i] = found.distance[1];
-            if (id) id[i] = ids[0];
-            continue;
+        // As apart, each lane on its own: no third below the end of the
+        // second's span, and the first's span not the second's.
+        const Words nearest = (Words)least.first, second = (Words)least.second;
+        const Masks tied =
+            (((nearest ^ second) & ~kNameBits) == 0) | (least.third < (Doubles)((second | kNameBits) + 1));
+        const unsigned given_up = c.count < 2 ? (1u << kLanes) - 1 : lanes_of(tied);
+        double d1[kLanes], d2[kLanes];
+        store_at(d1, square_roots(distances2(c, nearest, s)) * kInverseScale);
+        if (f2) store_at(d2, square_roots(distances2(c, second, s)) * kInverseScale);
+        for (std::size_t lane = 0; lane < m; ++lane) {
+            const std::size_t i = first + lane;
+            if (given_up >> lane & 1) {
+                std::uint32_t ids[2];
+                const TwoDistances found = nearest_two(x[i], row.y, row.z, ids);
+                f1[i] = found.distance[0];
+                if (f2) f2[i] = found.distance[1];
+                if (id) id[i] = ids[0];
+                continue;
+            }
+            f1[i] = d1[lane];
+            if (f2) f2[i] = d2[lane];
+            if (id) id[i] = c.id[nearest[lane] & kNameBits];
         }
-        const int k0 = static_cast<int>(first & kNameBits), k1 = static_cast<int>(second & kNameBits);
-        f1[i] = std::sqrt(distance2(c, k0, s)) * kInverseScale;
-        if (f2) f2[i] = std::sqrt(distance2(c, k1, s)) * kInverseScale;
-        if (id) id[i] = c.id[k0];
     }
 }
 

@@ -35,29 +35,17 @@ void fill(Column& c, int cube_x, int cube_y, int cube_z) {
     c.count = n;
     c.padded = (n + 3) & ~3;
     for (; n < c.padded; ++n) {
-        c.x[n] = c.y[n] = c.z[n] = 0.0;
+        c.x[n] = 0.0;
+        c.y[n] = c.z[n] = std::numeric_limits<double>::infinity();
         c.id[n] = 0;
     }
 }
 
-// The squares of the y and z differences from the row's position, as every
-// search measures them.
-void square(Column& c, const Columns& columns) {
-    for (int k = 0; k < c.count; ++k) {
-        const double dy = c.y[k] - columns.scaled_y, dz = c.z[k] - columns.scaled_z;
-        c.dy2[k] = dy * dy;
-        c.dz2[k] = dz * dz;
-    }
-    for (int k = c.count; k < c.padded; ++k) c.dy2[k] = c.dz2[k] = std::numeric_limits<double>::infinity();
-    c.row = columns.row;
-}
-
-const Column* column(Columns& columns, int cube_x) {
+Column* column(Columns& columns, int cube_x) {
     Column& c = columns.slot[static_cast<unsigned>(cube_x) % Columns::kSlots];
     if (!c.filled || c.cube[0] != cube_x || c.cube[1] != columns.cube_y || c.cube[2] != columns.cube_z) {
         fill(c, cube_x, columns.cube_y, columns.cube_z);
     }
-    if (c.row != columns.row) square(c, columns);
     return &c;
 }
 
@@ -84,8 +72,8 @@ void start_row(Columns& columns, double y, double z) {
 void nearest_two_run_by(RunSearch search, Columns& columns, const double* x, std::size_t n, double* f1, double* f2,
                         std::uint32_t* id) {
     const int cube = x_cube(x[0]);
-    const Column* const three[3] = {column(columns, cube - 1), column(columns, cube), column(columns, cube + 1)};
-    search(three, columns.y, columns.z, x, n, f1, f2, id);
+    Column* const three[3] = {column(columns, cube - 1), column(columns, cube), column(columns, cube + 1)};
+    search(three, columns, x, n, f1, f2, id);
 }
 
 void nearest_two_run(Columns& columns, const double* x, std::size_t n, double* f1, double* f2, std::uint32_t* id) {

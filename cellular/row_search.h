@@ -19,7 +19,7 @@ constexpr int kColumnPoints = 48;
 // The nine cubes at one x cube whose y and z cubes are within one of a
 // row's: their points' scaled locations and identifiers, and for the row
 // last seen, the squares of the y and z differences. Places beyond the
-// points hold infinite squares.
+// points, up to a whole group of lanes, lie at infinite y and z.
 struct Column {
     int cube[3];
     bool filled = false;
@@ -64,14 +64,15 @@ void start_row(Columns& columns, double y, double z);
 void nearest_two_run(Columns& columns, const double* x, std::size_t n, double* f1, double* f2, std::uint32_t* id);
 
 // The measuring of a run, built for every instruction set as the pair
-// search is, given its three columns, lower x first.
-typedef void (*RunSearch)(const Column* const (&three)[3], double y, double z, const double* x, std::size_t n,
-                          double* f1, double* f2, std::uint32_t* id);
-void run_search_baseline(const Column* const (&three)[3], double y, double z, const double* x, std::size_t n,
-                         double* f1, double* f2, std::uint32_t* id);
+// search is, given its three columns, lower x first, and the row; it makes
+// the columns' squares for the row where they are not.
+typedef void (*RunSearch)(Column* const (&three)[3], const Columns& row, const double* x, std::size_t n, double* f1,
+                          double* f2, std::uint32_t* id);
+void run_search_baseline(Column* const (&three)[3], const Columns& row, const double* x, std::size_t n, double* f1,
+                         double* f2, std::uint32_t* id);
 #if defined(__x86_64__)
-void run_search_avx2(const Column* const (&three)[3], double y, double z, const double* x, std::size_t n,
-                     double* f1, double* f2, std::uint32_t* id);
+void run_search_avx2(Column* const (&three)[3], const Columns& row, const double* x, std::size_t n, double* f1,
+                     double* f2, std::uint32_t* id);
 #endif
 
 // nearest_two_run made with the given measuring. For tests, which compare
