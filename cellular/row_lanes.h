@@ -136,53 +136,70 @@ inline Doubles distances2(const Candidates& c, const Words& names, const Doubles
     return (d * d + gathered(c.dy2, k)) + gathered(c.dz2, k);
 }
 
-inline void search_run(Column* const (&three)[3], const Columns& row, const double* x, std::size_t n, double* f1,
+// Two vectors of samples measured together, each candidate loaded once for
+// both.
+constexpr int kVectors = 2;
+constexpr std::size_t kSamples = kVectors * kLanes;
+
+inline void search_run(Column* const (&three)[3], const Columns& row, const double* x, const Run& run, double* f1,
                        double* f2, std::uint32_t* id) {
     for (Column* col : three) {
         if (col->row != row.row) square(*col, row);
     }
-    double low = x[0] * kScale, high = low;
-    for (std::size_t i = 1; i < n; ++i) {
-        const double s = x[i] * kScale;
-        low = s < low ? s : low;
-        high = s > high ? s : high;
-    }
     Candidates c;
-    choose({three[0], three[1], three[2]}, low, high, c);
-    for (std::size_t first = 0; first < n; first += kLanes) {
+    choose({three[0], three[1], three[2]}, run.low, run.high, c);
+    for (std::size_t first = 0; first < run.n; first += kSamples) {
         // The last sample repeated in the lanes past the run's end.
-        const std::size_t m = n - first < kLanes ? n - first : kLanes;
-        Doubles s;
-        for (std::size_t lane = 0; lane < kLanes; ++lane) s[lane] = x[first + (lane < m ? lane : m - 1)] * kScale;
-        Least least;
+        const std::size_t m = run.n - first < kSamples ? run.n - first : kSamples;
+        Doubles s[kVectors];
+        for (std::size_t lane = 0; lane < kSamples; ++lane) {
+            s[lane / kLanes][lane % kLanes] = x[first + (lane < m ? lane : m - 1)] * kScale;
+        }
+        const Doubles s0 = s[0], s1 = s[1];
+        Least l0, l1;
         Words name{};
         for (int k = 0; k < c.count; ++k, name += 1) {
-            const Doubles d = every_lane(c.x[k]) - s;
-            const Doubles d2 = (d * d + every_lane(c.dy2[k])) + every_lane(c.dz2[k]);
-            least.add(marked(d2, name));
+            const Doubles cx = every_lane(c.x[k]), cy = every_lane(c.dy2[k]), cz = every_lane(c.dz2[k]);
+            const Doubles d0 = cx - s0, d1 = cx - s1;
+            l0.add(marked((d0 * d0 + cy) + cz, name));
+            l1.add(marked((d1 * d1 + cy) + cz, name));
         }
-        // As apart, each lane on its own: no third below the end of the
-        // second's span, and the first's span not the second's.
-        const Words nearest = (Words)least.first, second = (Words)least.second;
-        const Masks tied =
-            (((nearest ^ second) & ~kNameBits) == 0) | (least.third < (Doubles)((second | kNameBits) + 1));
-        const unsigned given_up = c.count < 2 ? (1u << kLanes) - 1 : lanes_of(tied);
-        double d1[kLanes], d2[kLanes];
-        store_at(d1, square_roots(distances2(c, nearest, s)) * kInverseScale);
-        if (f2) store_at(d2, square_roots(distances2(c, second, s)) * kInverseScale);
-        for (std::size_t lane = 0; lane < m; ++lane) {
-            const std::size_t i = first + lane;
-            if (given_up >> lane & 1) {
-                std::uint32_t ids[2];
-                const TwoDistances found = nearest_two(x[i], row.y, row.z, ids);
-                f1[i] = found.distance[0];
-                if (f2) f2[i] = found.distance[1];
-                if (id) id[i] = ids[0];
+        const Least least[kVectors] = {l0, l1};
+        for (int g = 0; g < kVectors; ++g) {
+            const std::size_t from = first + static_cast<std::size_t>(g) * kLanes;
+            if (from >= first + m) break;
+            const std::size_t lanes = first + m - from < kLanes ? first + m - from : kLanes;
+            // As apart, each lane on its own: no third below the end of the
+            // second's span, and the first's span not the second's.
+            const Least& l = least[g];
+            const Words nearest = (Words)l.first, second = (Words)l.second;
+            const Masks tied = (((nearest ^ second) & ~kNameBits) == 0) | (l.third < (Doubles)((second | kNameBits) + 1));
+            const unsigned given_up = c.count < 2 ? (1u << kLanes) - 1 : lanes_of(tied);
+            const Doubles d1 = square_roots(distances2(c, nearest, s[g])) * kInverseScale;
+            Doubles d2{};
+            if (f2) d2 = square_roots(distances2(c, second, s[g])) * kInverseScale;
+            if (lanes == kLanes && given_up == 0) {
+                store_at(f1 + from, d1);
+                if (f2) store_at(f2 + from, d2);
+                if (id) {
+                    for (int lane = 0; lane < kLanes; ++lane) id[from + lane] = c.id[nearest[lane] & kNameBits];
+                }
                 continue;
             }
-            f1[i] = d1[lane];
-            if (f2) f2[i] = d2[lane];
-            if (id) id[i] = c.id[nearest[lane] & kNameBits];
+            for (std::size_t lane = 0; lane < lanes; ++lane) {
+                const std::size_t i = from + lane;
+                if (given_up >> lane & 1) {
+                    std::uint32_t ids[2];
+                    const TwoDistances found = nearest_two(x[i], row.y, row.z, ids);
+                    f1[i] = found.distance[0];
+                    if (f2) f2[i] = found.distance[1];
+                    if (id) id[i] = ids[0];
+                    continue;
+                }
+                f1[i] = d1[lane];
+                if (f2) f2[i] = d2[lane];
+                if (id) id[i] = c.id[nearest[lane] & kNameBits];
+            }
         }
     }
 }

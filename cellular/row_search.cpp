@@ -69,15 +69,15 @@ void start_row(Columns& columns, double y, double z) {
     ++columns.row;
 }
 
-void nearest_two_run_by(RunSearch search, Columns& columns, const double* x, std::size_t n, double* f1, double* f2,
+void nearest_two_run_by(RunSearch search, Columns& columns, const double* x, const Run& run, double* f1, double* f2,
                         std::uint32_t* id) {
-    const int cube = x_cube(x[0]);
+    const int cube = cube_of(x[0] * kScale);
     Column* const three[3] = {column(columns, cube - 1), column(columns, cube), column(columns, cube + 1)};
-    search(three, columns, x, n, f1, f2, id);
+    search(three, columns, x, run, f1, f2, id);
 }
 
-void nearest_two_run(Columns& columns, const double* x, std::size_t n, double* f1, double* f2, std::uint32_t* id) {
-    nearest_two_run_by(run_search(), columns, x, n, f1, f2, id);
+void nearest_two_run(Columns& columns, const double* x, const Run& run, double* f1, double* f2, std::uint32_t* id) {
+    nearest_two_run_by(run_search(), columns, x, run, f1, f2, id);
 }
 
 }  // namespace cellular

@@ -5,6 +5,7 @@
 // The results are nearest_two's, bit for bit.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -52,32 +53,58 @@ inline bool has_cube(double c) {
     return (scaled < kScaledLimit) & (scaled > -kScaledLimit);
 }
 
-// The x cube of a caller coordinate that has one.
-inline int x_cube(double c) { return cube_of(c * kScale); }
+// A run of samples in one x cube: their count, and the least and the
+// greatest of their scaled x.
+struct Run {
+    std::size_t n;
+    double low, high;
+};
+
+// The run that starts at x[0], which has a cube, and goes on through the
+// samples that follow in the same cube, n at most. The cube's scaled span
+// is [c, c + 1) for c >= 0 and (c, c + 1] below, less 0 and -0.0 for c = -1,
+// as cube_of places them; tested as [low, high).
+inline Run run_from(const double* x, std::size_t n) {
+    const double first = x[0] * kScale;
+    const int cube = cube_of(first);
+    const double c = cube;
+    const double inf = __builtin_inf();
+    const double low = cube >= 0 ? c : std::nextafter(c, inf);
+    const double high = cube >= 0 ? c + 1.0 : cube == -1 ? 0.0 : std::nextafter(c + 1.0, inf);
+    double least = first, greatest = first;
+    std::size_t i = 1;
+    for (; i < n; ++i) {
+        const double s = x[i] * kScale;
+        if (!((s >= low) & (s < high))) break;
+        least = s < least ? s : least;
+        greatest = s > greatest ? s : greatest;
+    }
+    return {i, least, greatest};
+}
 
 // Starts the row (y, z), both with cubes.
 void start_row(Columns& columns, double y, double z);
 
-// nearest_two of (x[i], y, z) for the n samples of the row last started,
-// every x with a cube and all in the same one: F1 in f1[i], F2 in f2[i] and
-// the nearest identifier in id[i], where f2 or id are not null.
-void nearest_two_run(Columns& columns, const double* x, std::size_t n, double* f1, double* f2, std::uint32_t* id);
+// nearest_two of (x[i], y, z) for the samples of a run from x on, in the
+// row last started: F1 in f1[i], F2 in f2[i] and the nearest identifier in
+// id[i], where f2 or id are not null.
+void nearest_two_run(Columns& columns, const double* x, const Run& run, double* f1, double* f2, std::uint32_t* id);
 
 // The measuring of a run, built for every instruction set as the pair
 // search is, given its three columns, lower x first, and the row; it makes
 // the columns' squares for the row where they are not.
-typedef void (*RunSearch)(Column* const (&three)[3], const Columns& row, const double* x, std::size_t n, double* f1,
+typedef void (*RunSearch)(Column* const (&three)[3], const Columns& row, const double* x, const Run& run, double* f1,
                           double* f2, std::uint32_t* id);
-void run_search_baseline(Column* const (&three)[3], const Columns& row, const double* x, std::size_t n, double* f1,
+void run_search_baseline(Column* const (&three)[3], const Columns& row, const double* x, const Run& run, double* f1,
                          double* f2, std::uint32_t* id);
 #if defined(__x86_64__)
-void run_search_avx2(Column* const (&three)[3], const Columns& row, const double* x, std::size_t n, double* f1,
+void run_search_avx2(Column* const (&three)[3], const Columns& row, const double* x, const Run& run, double* f1,
                      double* f2, std::uint32_t* id);
 #endif
 
 // nearest_two_run made with the given measuring. For tests, which compare
 // every one.
-void nearest_two_run_by(RunSearch search, Columns& columns, const double* x, std::size_t n, double* f1, double* f2,
+void nearest_two_run_by(RunSearch search, Columns& columns, const double* x, const Run& run, double* f1, double* f2,
                         std::uint32_t* id);
 
 }  // namespace cellular

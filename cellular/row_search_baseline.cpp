@@ -3,9 +3,9 @@
 
 namespace cellular {
 
-void run_search_baseline(Column* const (&three)[3], const Columns& row, const double* x, std::size_t n, double* f1,
+void run_search_baseline(Column* const (&three)[3], const Columns& row, const double* x, const Run& run, double* f1,
                          double* f2, std::uint32_t* id) {
-    search_run(three, row, x, n, f1, f2, id);
+    search_run(three, row, x, run, f1, f2, id);
 }
 
 }  // namespace cellular

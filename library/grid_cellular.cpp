@@ -46,15 +46,13 @@ void WorleyRows::row(const double* x, std::size_t nx, double y, double z, double
             ++i;
             continue;
         }
-        const int cube = cellular::x_cube(x[i]);
-        std::size_t end = i + 1;
-        while (end < nx && cellular::has_cube(x[end]) && cellular::x_cube(x[end]) == cube) ++end;
-        if (end - i >= kShortestRun) {
+        const cellular::Run run = cellular::run_from(x + i, nx - i);
+        if (run.n >= kShortestRun) {
             batch_row(x + done, i - done, y, z, f1 + done, at(f2, done), at(id, done));
-            cellular::nearest_two_run(columns_, x + i, end - i, f1 + i, at(f2, i), at(id, i));
-            done = end;
+            cellular::nearest_two_run(columns_, x + i, run, f1 + i, at(f2, i), at(id, i));
+            done = i + run.n;
         }
-        i = end;
+        i += run.n;
     }
     batch_row(x + done, nx - done, y, z, f1 + done, at(f2, done), at(id, done));
 }
