@@ -27,15 +27,17 @@ namespace {
 
 constexpr int kRunPoints = 3 * kColumnPoints;
 
-// The points a run measures; a candidate's name is its place.
+// The points a run measures; a candidate's name is its place. Room for a
+// group of lanes past the most there can be, which the choosing writes.
 struct Candidates {
     int count;
     alignas(32) double x[kRunPoints];
     alignas(32) double dy2[kRunPoints];
     alignas(32) double dz2[kRunPoints];
-    std::uint32_t id[kRunPoints];
+    alignas(32) std::uint64_t id[kRunPoints];
 };
 static_assert(kRunPoints <= kNameBits + 1, "every candidate has a name");
+static_assert(27 * kMaxPoints + kLanes <= kRunPoints, "room for the last group");
 
 template <class V, class T>
 inline V load_at(const T* p) {
@@ -92,6 +94,45 @@ inline void square(Column& c, const Columns& row) {
     c.row = row.row;
 }
 
+#if defined(__AVX2__)
+// For each set of lanes, the 32-bit halves that bring those lanes to the
+// front, in order.
+struct Compressions {
+    std::int32_t half[1 << kLanes][2 * kLanes];
+};
+constexpr Compressions compressions() {
+    Compressions t{};
+    for (int lanes = 0; lanes < 1 << kLanes; ++lanes) {
+        int n = 0;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            if (lanes >> lane & 1) {
+                t.half[lanes][2 * n] = 2 * lane;
+                t.half[lanes][2 * n + 1] = 2 * lane + 1;
+                ++n;
+            }
+        }
+    }
+    return t;
+}
+constexpr Compressions kCompressions = compressions();
+#endif
+
+// The group of values from, those of the given lanes first and in order,
+// written to to; past them, anything.
+template <class T>
+inline void append(T* to, const T* from, unsigned lanes) {
+#if defined(__AVX2__)
+    const __m256i order = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kCompressions.half[lanes]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), order));
+#else
+    for (int lane = 0, n = 0; lane < kLanes; ++lane) {
+        to[n] = from[lane];
+        n += static_cast<int>(lanes >> lane & 1);
+    }
+#endif
+}
+
 inline void choose(const Column* const (&three)[3], double low, double high, Candidates& c) {
     const Doubles lo = splat<Doubles>(low), hi = splat<Doubles>(high);
     Least upper;
@@ -115,14 +156,12 @@ inline void choose(const Column* const (&three)[3], double low, double high, Can
     at = 0;
     for (const Column* col : three) {
         for (int v = 0; v < col->padded; v += kLanes, at += kLanes) {
-            for (unsigned lanes = lanes_of(load_at<Doubles>(lower + at) <= kept); lanes != 0; lanes &= lanes - 1) {
-                const int k = v + __builtin_ctz(lanes);
-                c.x[n] = col->x[k];
-                c.dy2[n] = col->dy2[k];
-                c.dz2[n] = col->dz2[k];
-                c.id[n] = col->id[k];
-                ++n;
-            }
+            const unsigned lanes = lanes_of(load_at<Doubles>(lower + at) <= kept);
+            append(c.x + n, col->x + v, lanes);
+            append(c.dy2 + n, col->dy2 + v, lanes);
+            append(c.dz2 + n, col->dz2 + v, lanes);
+            append(c.id + n, col->id + v, lanes);
+            n += __builtin_popcount(lanes);
         }
     }
     c.count = n;
@@ -136,10 +175,52 @@ inline Doubles distances2(const Candidates& c, const Words& names, const Doubles
     return (d * d + gathered(c.dy2, k)) + gathered(c.dz2, k);
 }
 
+// The sample i searched on its own, where the lanes give up.
+inline void search_alone(const double* x, std::size_t i, const Columns& row, double* f1, double* f2,
+                         std::uint32_t* id) {
+    std::uint32_t ids[2];
+    const TwoDistances found = nearest_two(x[i], row.y, row.z, ids);
+    f1[i] = found.distance[0];
+    if (f2) f2[i] = found.distance[1];
+    if (id) id[i] = ids[0];
+}
+
+// The results of the lanes samples from x[from] on, which measured every
+// candidate into least from scaled s.
+inline void finish(const Candidates& c, const Least& least, const Doubles& s, const double* x, std::size_t from,
+                   std::size_t lanes, const Columns& row, double* f1, double* f2, std::uint32_t* id) {
+    // As apart, each lane on its own: no third below the end of the
+    // second's span, and the first's span not the second's.
+    const Words nearest = (Words)least.first, second = (Words)least.second;
+    const Masks tied =
+        (((nearest ^ second) & ~kNameBits) == 0) | (least.third < (Doubles)((second | kNameBits) + 1));
+    const unsigned given_up = lanes_of(tied);
+    const Doubles d1 = square_roots(distances2(c, nearest, s)) * kInverseScale;
+    Doubles d2{};
+    if (f2) d2 = square_roots(distances2(c, second, s)) * kInverseScale;
+    if (lanes == kLanes) {
+        store_at(f1 + from, d1);
+        if (f2) store_at(f2 + from, d2);
+    } else {
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            f1[from + lane] = d1[lane];
+            if (f2) f2[from + lane] = d2[lane];
+        }
+    }
+    if (id) {
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            id[from + lane] = static_cast<std::uint32_t>(c.id[nearest[lane] & kNameBits]);
+        }
+    }
+    if (given_up == 0) return;
+    for (std::size_t lane = 0; lane < lanes; ++lane) {
+        if (given_up >> lane & 1) search_alone(x, from + lane, row, f1, f2, id);
+    }
+}
+
 // Two vectors of samples measured together, each candidate loaded once for
 // both.
-constexpr int kVectors = 2;
-constexpr std::size_t kSamples = kVectors * kLanes;
+constexpr std::size_t kSamples = 2 * kLanes;
 
 inline void search_run(Column* const (&three)[3], const Columns& row, const double* x, const Run& run, double* f1,
                        double* f2, std::uint32_t* id) {
@@ -148,14 +229,23 @@ inline void search_run(Column* const (&three)[3], const Columns& row, const doub
     }
     Candidates c;
     choose({three[0], three[1], three[2]}, run.low, run.high, c);
+    if (c.count < 2) {
+        for (std::size_t i = 0; i < run.n; ++i) search_alone(x, i, row, f1, f2, id);
+        return;
+    }
     for (std::size_t first = 0; first < run.n; first += kSamples) {
         // The last sample repeated in the lanes past the run's end.
         const std::size_t m = run.n - first < kSamples ? run.n - first : kSamples;
-        Doubles s[kVectors];
-        for (std::size_t lane = 0; lane < kSamples; ++lane) {
-            s[lane / kLanes][lane % kLanes] = x[first + (lane < m ? lane : m - 1)] * kScale;
+        Doubles s0, s1;
+        if (m == kSamples) {
+            s0 = load_at<Doubles>(x + first) * kScale;
+            s1 = load_at<Doubles>(x + first + kLanes) * kScale;
+        } else {
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                s0[lane] = x[first + (lane < m ? lane : m - 1)] * kScale;
+                s1[lane] = x[first + (kLanes + lane < m ? kLanes + lane : m - 1)] * kScale;
+            }
         }
-        const Doubles s0 = s[0], s1 = s[1];
         Least l0, l1;
         Words name{};
         for (int k = 0; k < c.count; ++k, name += 1) {
@@ -164,43 +254,8 @@ inline void search_run(Column* const (&three)[3], const Columns& row, const doub
             l0.add(marked((d0 * d0 + cy) + cz, name));
             l1.add(marked((d1 * d1 + cy) + cz, name));
         }
-        const Least least[kVectors] = {l0, l1};
-        for (int g = 0; g < kVectors; ++g) {
-            const std::size_t from = first + static_cast<std::size_t>(g) * kLanes;
-            if (from >= first + m) break;
-            const std::size_t lanes = first + m - from < kLanes ? first + m - from : kLanes;
-            // As apart, each lane on its own: no third below the end of the
-            // second's span, and the first's span not the second's.
-            const Least& l = least[g];
-            const Words nearest = (Words)l.first, second = (Words)l.second;
-            const Masks tied = (((nearest ^ second) & ~kNameBits) == 0) | (l.third < (Doubles)((second | kNameBits) + 1));
-            const unsigned given_up = c.count < 2 ? (1u << kLanes) - 1 : lanes_of(tied);
-            const Doubles d1 = square_roots(distances2(c, nearest, s[g])) * kInverseScale;
-            Doubles d2{};
-            if (f2) d2 = square_roots(distances2(c, second, s[g])) * kInverseScale;
-            if (lanes == kLanes && given_up == 0) {
-                store_at(f1 + from, d1);
-                if (f2) store_at(f2 + from, d2);
-                if (id) {
-                    for (int lane = 0; lane < kLanes; ++lane) id[from + lane] = c.id[nearest[lane] & kNameBits];
-                }
-                continue;
-            }
-            for (std::size_t lane = 0; lane < lanes; ++lane) {
-                const std::size_t i = from + lane;
-                if (given_up >> lane & 1) {
-                    std::uint32_t ids[2];
-                    const TwoDistances found = nearest_two(x[i], row.y, row.z, ids);
-                    f1[i] = found.distance[0];
-                    if (f2) f2[i] = found.distance[1];
-                    if (id) id[i] = ids[0];
-                    continue;
-                }
-                f1[i] = d1[lane];
-                if (f2) f2[i] = d2[lane];
-                if (id) id[i] = c.id[nearest[lane] & kNameBits];
-            }
-        }
+        finish(c, l0, s0, x, first, m < kLanes ? m : kLanes, row, f1, f2, id);
+        if (m > kLanes) finish(c, l1, s1, x, first + kLanes, m - kLanes, row, f1, f2, id);
     }
 }
 

@@ -12,7 +12,7 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 
 // The points of the nine cubes, as the searches make them, then places
 // without points up to a whole group of lanes.
-void fill(Column& c, int cube_x, int cube_y, int cube_z) {
+[[gnu::noinline]] void fill(Column& c, int cube_x, int cube_y, int cube_z) {
     c.cube[0] = cube_x;
     c.cube[1] = cube_y;
     c.cube[2] = cube_z;
@@ -41,7 +41,7 @@ void fill(Column& c, int cube_x, int cube_y, int cube_z) {
     }
 }
 
-Column* column(Columns& columns, int cube_x) {
+inline Column* column(Columns& columns, int cube_x) {
     Column& c = columns.slot[static_cast<unsigned>(cube_x) % Columns::kSlots];
     if (!c.filled || c.cube[0] != cube_x || c.cube[1] != columns.cube_y || c.cube[2] != columns.cube_z) {
         fill(c, cube_x, columns.cube_y, columns.cube_z);

@@ -5,9 +5,9 @@
 // The results are nearest_two's, bit for bit.
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "cellular/worley_lattice.h"
 
@@ -18,9 +18,10 @@ namespace cellular {
 constexpr int kColumnPoints = 48;
 
 // The nine cubes at one x cube whose y and z cubes are within one of a
-// row's: their points' scaled locations and identifiers, and for the row
-// last seen, the squares of the y and z differences. Places beyond the
-// points, up to a whole group of lanes, lie at infinite y and z.
+// row's: their points' scaled locations and identifiers (widened to the
+// lanes' width), and for the row last seen, the squares of the y and z
+// differences. Places beyond the points, up to a whole group of lanes, lie
+// at infinite y and z.
 struct Column {
     int cube[3];
     bool filled = false;
@@ -31,7 +32,7 @@ struct Column {
     alignas(32) double z[kColumnPoints];
     alignas(32) double dy2[kColumnPoints];
     alignas(32) double dz2[kColumnPoints];
-    std::uint32_t id[kColumnPoints];
+    alignas(32) std::uint64_t id[kColumnPoints];
 };
 
 // The columns of the rows searched so far, by x cube, and the row now
@@ -60,6 +61,15 @@ struct Run {
     double low, high;
 };
 
+// The double next above a negative one.
+inline double above_negative(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    --b;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
+
 // The run that starts at x[0], which has a cube, and goes on through the
 // samples that follow in the same cube, n at most. The cube's scaled span
 // is [c, c + 1) for c >= 0 and (c, c + 1] below, less 0 and -0.0 for c = -1,
@@ -68,9 +78,8 @@ inline Run run_from(const double* x, std::size_t n) {
     const double first = x[0] * kScale;
     const int cube = cube_of(first);
     const double c = cube;
-    const double inf = __builtin_inf();
-    const double low = cube >= 0 ? c : std::nextafter(c, inf);
-    const double high = cube >= 0 ? c + 1.0 : cube == -1 ? 0.0 : std::nextafter(c + 1.0, inf);
+    const double low = cube >= 0 ? c : above_negative(c);
+    const double high = cube >= 0 ? c + 1.0 : cube == -1 ? 0.0 : above_negative(c + 1.0);
     double least = first, greatest = first;
     std::size_t i = 1;
     for (; i < n; ++i) {
