@@ -294,14 +294,23 @@ TEST(Worley, EquallyDistantPointsKeepTheOrderTheyAreFoundIn) {
     }
 }
 
-// Every pair search this processor runs: the plain one, and the AVX2 one
-// where the entry points use it.
-std::vector<cellular::PairSearch> pair_searches() {
-    std::vector<cellular::PairSearch> searches = {cellular::pair_search_baseline};
+// Every form this processor runs of a search built per instruction set:
+// the plain one, and the AVX2 one (null but on x86-64) where the entry points
+// use it.
+template <class Search>
+std::vector<Search> runnable(Search baseline, Search avx2) {
+    std::vector<Search> forms = {baseline};
+    if (avx2 && cellular::pair_search() != cellular::pair_search_baseline) forms.push_back(avx2);
+    return forms;
+}
 #if defined(__x86_64__)
-    if (cellular::pair_search() == cellular::pair_search_avx2) searches.push_back(cellular::pair_search_avx2);
+#define AVX2_FORM(form) form
+#else
+#define AVX2_FORM(form) nullptr
 #endif
-    return searches;
+
+std::vector<cellular::PairSearch> pair_searches() {
+    return runnable<cellular::PairSearch>(cellular::pair_search_baseline, AVX2_FORM(cellular::pair_search_avx2));
 }
 
 // The tie positions moved by a few units in the last place on one axis, so
@@ -322,14 +331,9 @@ std::vector<std::array<double, 3>> near_tie_positions() {
     return list;
 }
 
-// Every form of the entry points' search this processor runs, as for the
-// pair searches.
+// Every form of the entry points' search this processor runs.
 std::vector<cellular::NearestTwo> nearest_twos() {
-    std::vector<cellular::NearestTwo> forms = {cellular::nearest_two_baseline};
-#if defined(__x86_64__)
-    if (cellular::pair_search() == cellular::pair_search_avx2) forms.push_back(cellular::nearest_two_avx2);
-#endif
-    return forms;
+    return runnable<cellular::NearestTwo>(cellular::nearest_two_baseline, AVX2_FORM(cellular::nearest_two_avx2));
 }
 
 cellular::Placed placed(const std::array<double, 3>& position) {
@@ -472,14 +476,9 @@ TEST(Worley, PairSearchesGiveUpWhereTheTwoNearestAreInATie) {
     }
 }
 
-// Every measuring of the row search this processor runs, as for the pair
-// searches.
+// Every measuring of the row search this processor runs.
 std::vector<cellular::RunSearch> run_searches() {
-    std::vector<cellular::RunSearch> searches = {cellular::run_search_baseline};
-#if defined(__x86_64__)
-    if (cellular::pair_search() == cellular::pair_search_avx2) searches.push_back(cellular::run_search_avx2);
-#endif
-    return searches;
+    return runnable<cellular::RunSearch>(cellular::run_search_baseline, AVX2_FORM(cellular::run_search_avx2));
 }
 
 // A row of samples (x[i], y, z), every coordinate with a cube, searched run
