@@ -75,6 +75,11 @@ Grid<float>& scattered() {
                          std::vector<float>{random_points().axis[2][0]});
     return g;
 }
+// 16-sample rows at steps that cross a simplex cell every few samples.
+Grid<float>& short_rows() {
+    static Grid<float> g(16, 512, 128, 0.37f);
+    return g;
+}
 Grid<double>& cells() {
     static Grid<double> g(128, 128, 64, 1.0 / 8);
     return g;
@@ -125,6 +130,39 @@ void register_grids() {
         auto& c = cells();
         shadeops_worley(c.dense[0].data(), c.dense[1].data(), c.dense[2].data(), c.out.data(), nullptr, nullptr,
                         c.size());
+    });
+    // Grids the kernels leave to blocks of positions: rows short of a whole
+    // block (16 samples of snoise3), the 4-D simplex and the rotating noise.
+    add("snoise3_short_rows_grid", volume_samples, [] {
+        auto& s = short_rows();
+        shadeops_snoise3_grid(s.axis[0].data(), 16, s.axis[1].data(), 512, s.axis[2].data(), 128, s.out.data());
+    });
+    add("snoise3_short_rows_points", volume_samples, [] {
+        auto& s = short_rows();
+        shadeops_snoise3(s.dense[0].data(), s.dense[1].data(), s.dense[2].data(), s.out.data(), s.size());
+    });
+    static const float w = 0.5f;
+    add("snoise4_grid", volume_samples, [] {
+        auto& v = volume();
+        shadeops_snoise4_grid(v.axis[0].data(), 128, v.axis[1].data(), 128, v.axis[2].data(), 64, &w, 1,
+                              v.out.data());
+    });
+    static std::vector<float> w_dense(volume_samples, w);
+    add("snoise4_points", volume_samples, [] {
+        auto& v = volume();
+        shadeops_snoise4(v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), w_dense.data(), v.out.data(),
+                         v.size());
+    });
+    add("srdnoise3_grid", volume_samples, [] {
+        auto& v = volume();
+        shadeops_srdnoise3_grid(v.axis[0].data(), 128, v.axis[1].data(), 128, v.axis[2].data(), 64, 0.5f,
+                                v.out.data(), nullptr, nullptr, nullptr);
+    });
+    static std::vector<float> angles(volume_samples, 0.5f);
+    add("srdnoise3_points", volume_samples, [] {
+        auto& v = volume();
+        shadeops_srdnoise3(v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), angles.data(), v.out.data(),
+                           nullptr, nullptr, nullptr, v.size());
     });
     // The 6-octave improvednoise fbm, its octaves' runs in an x cell 16, 8,
     // 4, 2, 1 and 1/2 samples long.

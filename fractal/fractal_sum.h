@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace fractal {
 
@@ -91,7 +93,25 @@ inline void displace(float amount, const float* d3, float* x, float* y, float* z
 
 namespace detail {
 
-inline float clamp01(float x) { return std::min(std::max(x, 0.0f), 1.0f); }
+// c ? t : f, chosen over the bits. A float ?: whose arms the compiler can
+// fold stays a branch, as floating point may trap, and a branch keeps the
+// loops around it from running in vectors.
+inline float pick(bool c, float t, float f) {
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(c);
+    std::uint32_t tb, fb;
+    std::memcpy(&tb, &t, sizeof tb);
+    std::memcpy(&fb, &f, sizeof fb);
+    const std::uint32_t b = (tb & mask) | (fb & ~mask);
+    float v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
+
+// std::min(std::max(x, 0), 1), NaN and -0 included.
+inline float clamp01(float x) {
+    const float low = pick(x < 0.0f, 0.0f, x);
+    return pick(1.0f < low, 1.0f, low);
+}
 
 // The octave's signed noise of element i, as the header forms it.
 template <Family F>
@@ -130,46 +150,43 @@ inline void add_terms(const float* a, const float* b, float fraction_amp, float*
 // The same where a width filters: the octave's cover of each element, all of
 // it up to a quarter of its wavelength and none from a half, fades its term
 // towards the mean; a NaN width filters nothing. a and b hold the octave's
-// values wherever some cover is above 0.
+// values wherever some cover is above 0, and finite values elsewhere. Every
+// element forms all three terms (kept, blended, faded) and selects one, the
+// header's term for its cover, so that the loop runs in vectors. The widths
+// leave scaled for the next octave.
 template <Family F, Shape S>
-inline void add_filtered_terms(const float* a, const float* b, float fraction, float amp,
-                               float* total, float* weight, const float* fw, std::size_t count, float offset) {
+inline void add_filtered_terms(const float* a, const float* b, float fraction, float amp, float* total,
+                               float* weight, float* fw, std::size_t count, float offset, float lacunarity) {
     const float mean = mean_of(F);
+    const float fraction_amp = fraction * amp;
+    const float faded_mean = fraction_amp * mean;
+    float hold = offset - mean;
+    hold = hold * hold;
     for (std::size_t i = 0; i < count; ++i) {
-        const float cover = std::isnan(fw[i]) ? 1.0f : clamp01(2.0f - 4.0f * fw[i]);
-        float term = 0;
-        if (cover > 0) {
-            const float n = octave_noise<F>(a, b, i);
-            float gap = 0;
-            if constexpr (S == Shape::Magnitude) {
-                term = fraction * amp * std::fabs(n);
-            } else if constexpr (S == Shape::Ridged) {
-                gap = offset - std::fabs(n);
-                gap = gap * gap;
-                term = fraction * amp * weight[i] * gap;
+        const float w = fw[i], within = clamp01(2.0f - 4.0f * w);
+        const float cover = pick(w != w, 1.0f, within);
+        const float n = octave_noise<F>(a, b, i);
+        float kept, blended, faded;
+        if constexpr (S == Shape::Ridged) {
+            float gap = offset - std::fabs(n);
+            gap = gap * gap;
+            const float held = fraction_amp * weight[i];
+            kept = held * gap;
+            faded = held * hold;
+            blended = kept * cover + faded * (1.0f - cover);
+            weight[i] = pick(cover > 0, clamp01(gap), weight[i]);
+        } else {
+            kept = fraction_amp * (S == Shape::Magnitude ? std::fabs(n) : n);
+            if constexpr (S == Shape::Signed) {
+                blended = kept * cover;
+                faded = 0;
             } else {
-                term = fraction * amp * n;
+                blended = kept * cover + faded_mean * (1.0f - cover);
+                faded = faded_mean;
             }
-            if (cover < 1) {
-                if constexpr (S == Shape::Signed) {
-                    term = term * cover;
-                } else if constexpr (S == Shape::Ridged) {
-                    float hold = offset - mean;
-                    hold = hold * hold;
-                    term = term * cover + fraction * amp * weight[i] * hold * (1.0f - cover);
-                } else {
-                    term = term * cover + fraction * amp * mean * (1.0f - cover);
-                }
-            }
-            if constexpr (S == Shape::Ridged) weight[i] = clamp01(gap);
-        } else if constexpr (S == Shape::Ridged) {
-            float hold = offset - mean;
-            hold = hold * hold;
-            term = fraction * amp * weight[i] * hold;
-        } else if constexpr (S != Shape::Signed) {
-            term = fraction * amp * mean;
         }
-        total[i] = total[i] + term;
+        total[i] = total[i] + pick(cover > 0, pick(cover < 1, blended, kept), faded);
+        fw[i] = w * lacunarity;
     }
 }
 
@@ -202,8 +219,7 @@ void sum_block(const Sum& s, Source& source, std::size_t count, const float* ang
                     std::fill(a, a + count, 0.0f);
                     std::fill(b, b + count, 0.0f);
                 }
-                add_filtered_terms<F, S>(a, b, fraction, amp, total, weight, fw, count, s.offset);
-                for (std::size_t i = 0; i < count; ++i) fw[i] = fw[i] * s.lacunarity;
+                add_filtered_terms<F, S>(a, b, fraction, amp, total, weight, fw, count, s.offset, s.lacunarity);
             }
             source.scale(s.lacunarity);
             if constexpr (F == Family::Srdnoise) {

@@ -27,10 +27,12 @@ void snoise4(const float* x, const float* y, const float* z, const float* w, flo
 void worley(const double* x, const double* y, const double* z, double* f1, double* f2, std::uint32_t* id,
             std::size_t n);
 
+// one_angle: every element's angle is angle[0] (a grid's), so its sine and
+// cosine are taken once.
 void srdnoise2(const float* x, const float* y, const float* angle, float* out, float* dx, float* dy,
-               std::size_t n);
+               std::size_t n, bool one_angle = false);
 void srdnoise3(const float* x, const float* y, const float* z, const float* angle, float* out, float* dx,
-               float* dy, float* dz, std::size_t n);
+               float* dy, float* dz, std::size_t n, bool one_angle = false);
 
 // The code paths this machine offers, best first, by name: Highway's targets
 // ("AVX2", "SSE4", "SSSE3", "NEON", ..., then its fallback "SCALAR" or

@@ -65,10 +65,15 @@ SHADEOPS_WIDEST_LOOPS void sum_grid(const fractal_form::Form& form, const float*
                     fractal::sum<kTile>(form.sum, tile, m, turns ? angles : nullptr, width ? widths : nullptr, sums);
                 } else {
                     Positions positions(form, m);
-                    for (std::size_t e = 0; e < m; ++e) {
-                        positions.x[e] = x[i0 + e % mx];
-                        positions.y[e] = y[j0 + e / mx % my];
-                        positions.z[e] = z[k0 + e / (mx * my)];
+                    std::size_t e = 0;
+                    for (std::size_t k = 0; k < mz; ++k) {
+                        for (std::size_t j = 0; j < my; ++j) {
+                            for (std::size_t i = 0; i < mx; ++i, ++e) {
+                                positions.x[e] = x[i0 + i];
+                                positions.y[e] = y[j0 + j];
+                                positions.z[e] = z[k0 + k];
+                            }
+                        }
                     }
                     sum_positions(form, positions, m, turns ? angles : nullptr, width ? widths : nullptr, sums);
                 }

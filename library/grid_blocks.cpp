@@ -19,17 +19,28 @@ constexpr std::size_t kBlock = 256;
 // on AVX2).
 constexpr std::size_t kWholeRow = 64;
 
+// v at to[0..n), in whole chunks of kChunk: the stores run past n, into
+// room the caller leaves, so that a short row costs a store or two and no
+// loop of unknown length.
+constexpr std::size_t kChunk = 8;
+template <class T>
+inline void spread(T* to, std::size_t n, T v) {
+    for (std::size_t i = 0; i < n; i += kChunk) {
+        for (std::size_t k = 0; k < kChunk; ++k) to[i + k] = v;
+    }
+}
+
 // Calls block(xs, n, others, first) for every run of n <= kBlock samples
 // from sample first on, xs their x coordinates and others[a] their
 // coordinates on axis a + 1. Rows of whole groups of vectors are blocks of
 // their own, their x coordinates the axis itself and the others filled only
 // when they change; shorter rows share blocks, so that the batch functions
-// see whole vectors.
+// see whole vectors, and read their x coordinates from the row repeated
+// once (or, for rows of a block or more, copied in).
 template <class T, int Axes, class Block>
 void each_block(const T* x, std::size_t nx, const T* const (&rest)[Axes], const std::size_t (&lengths)[Axes],
                 Block block) {
-    T xs[kBlock];
-    T others[Axes][kBlock];
+    T others[Axes][kBlock + kChunk];
     const T* columns[Axes];
     for (int a = 0; a < Axes; ++a) columns[a] = others[a];
     std::size_t index[Axes] = {};
@@ -48,23 +59,31 @@ void each_block(const T* x, std::size_t nx, const T* const (&rest)[Axes], const 
         }
         return;
     }
+    // Short rows: the block's x coordinates start at its first sample's
+    // place in the row repeated.
+    T xs[2 * kBlock];
+    const bool repeated = nx < kBlock;
+    if (repeated) {
+        for (std::size_t e = 0; e < kBlock + nx; ++e) xs[e] = x[e % nx];
+    }
     std::size_t filled = 0, first = 0;
+    const auto send = [&] {
+        block(repeated ? xs + first % nx : xs, filled, columns, first);
+        first += filled;
+        filled = 0;
+    };
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t i = 0; i < nx;) {
             const std::size_t m = std::min(nx - i, kBlock - filled);
-            std::copy(x + i, x + i + m, xs + filled);
-            for (int a = 0; a < Axes; ++a) std::fill_n(others[a] + filled, m, rest[a][index[a]]);
+            if (!repeated) std::copy(x + i, x + i + m, xs + filled);
+            for (int a = 0; a < Axes; ++a) spread(others[a] + filled, m, rest[a][index[a]]);
             filled += m;
             i += m;
-            if (filled == kBlock) {
-                block(xs, filled, columns, first);
-                first += filled;
-                filled = 0;
-            }
+            if (filled == kBlock) send();
         }
         for (int a = 0; a < Axes && ++index[a] == lengths[a]; ++a) index[a] = 0;
     }
-    if (filled != 0) block(xs, filled, columns, first);
+    if (filled != 0) send();
 }
 
 }  // namespace
@@ -130,18 +149,19 @@ void worley(const double* x, std::size_t nx, const double* y, std::size_t ny, co
     });
 }
 
-// The angle is a block of copies like the constant coordinates.
+// The angle is a block of copies like the constant coordinates, its sine
+// and cosine taken once per block.
 void srdnoise2(const float* x, std::size_t nx, const float* y, std::size_t ny, float angle, float* out, float* dx,
                float* dy) {
     each_block<float, 2>(x, nx, {y, &angle}, {ny, 1}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
-        batch::srdnoise2(xs, c[0], c[1], out + o, dx ? dx + o : nullptr, dy ? dy + o : nullptr, n);
+        batch::srdnoise2(xs, c[0], c[1], out + o, dx ? dx + o : nullptr, dy ? dy + o : nullptr, n, true);
     });
 }
 void srdnoise3(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
                float angle, float* out, float* dx, float* dy, float* dz) {
     each_block<float, 3>(x, nx, {y, z, &angle}, {ny, nz, 1}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
         batch::srdnoise3(xs, c[0], c[1], c[2], out + o, dx ? dx + o : nullptr, dy ? dy + o : nullptr,
-                         dz ? dz + o : nullptr, n);
+                         dz ? dz + o : nullptr, n, true);
     });
 }
 

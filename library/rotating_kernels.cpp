@@ -14,6 +14,14 @@
 HWY_BEFORE_NAMESPACE();
 namespace batch {
 namespace HWY_NAMESPACE {
+
+// Each element's own angle, or (one) the first element's for all, whose sine
+// and cosine are then taken once.
+struct Angles {
+    const float* angle;
+    bool one;
+};
+
 #if SHADEOPS_VECTOR_KERNELS
 
 // The gradient rows of the corner hashes, turned by the rotation: the 2-D
@@ -45,11 +53,9 @@ HWY_INLINE VF Dot(const Vectors<DF, D>& g, const Vectors<DF, D>& d) {
 // of a corner beyond the falloff radius is the +0 it adds; sums in corner
 // order.
 template <int D>
-HWY_INLINE VF SrdnoiseLanes(const SimplexLanes<D>& s, const Vectors<DI, D + 1>& hash, VF angle, float scale,
-                            Vectors<DF, D>* derivative) {
+HWY_INLINE VF SrdnoiseLanes(const SimplexLanes<D>& s, const Vectors<DI, D + 1>& hash, VF sine, VF cosine,
+                            float scale, Vectors<DF, D>* derivative) {
     const DF df;
-    VF sine, cosine;
-    RotationOf(angle, sine, cosine);
     VF n;
     Vectors<DF, D> falloff_sum, gradient_sum;
     for (int m = 0; m <= D; ++m) {
@@ -83,9 +89,10 @@ HWY_INLINE VF SrdnoiseLanes(const SimplexLanes<D>& s, const Vectors<DI, D + 1>& 
 }
 
 // The noises of a group from element i, with the derivatives when d[0] is
-// given.
-template <int D>
-HWY_INLINE void SrdnoiseGroup(const float* const (&p)[D], const float* angle, std::size_t i, float scale, float* out,
+// given; turn(at, sine, cosine) gives the rotation of the lanes from element
+// at.
+template <int D, class Turn>
+HWY_INLINE void SrdnoiseGroup(const float* const (&p)[D], const Turn& turn, std::size_t i, float scale, float* out,
                               float* const (&d)[D]) {
     const DF df;
     SimplexGroup<D> g;
@@ -95,7 +102,9 @@ HWY_INLINE void SrdnoiseGroup(const float* const (&p)[D], const float* angle, st
         Vectors<DI, D + 1> hash;
         const SimplexLanes<D> s = LanesOf(g, k, hash);
         Vectors<DF, D> derivative;
-        const VF v = SrdnoiseLanes(s, hash, hn::LoadU(df, angle + at), scale, d[0] ? &derivative : nullptr);
+        VF sine, cosine;
+        turn(at, sine, cosine);
+        const VF v = SrdnoiseLanes(s, hash, sine, cosine, scale, d[0] ? &derivative : nullptr);
         hn::StoreU(v, df, out + at);
         if (d[0]) {
             for (int a = 0; a < D; ++a) hn::StoreU(derivative[a], df, d[a] + at);
@@ -103,24 +112,44 @@ HWY_INLINE void SrdnoiseGroup(const float* const (&p)[D], const float* angle, st
     }
 }
 
+template <int D>
+HWY_INLINE std::size_t SrdnoiseGroups(const float* const (&p)[D], Angles a, float scale, float* out,
+                                      float* const (&d)[D], std::size_t n) {
+    const DF df;
+    if (a.one && n != 0) {
+        const rotating::SineCosine r = rotating::sine_cosine(a.angle[0]);
+        const VF sine = hn::Set(df, r.sin), cosine = hn::Set(df, r.cos);
+        const auto turn = [&](std::size_t, VF& s, VF& c) {
+            s = sine;
+            c = cosine;
+        };
+        return WholeGroups(n, [&](std::size_t i) { SrdnoiseGroup<D>(p, turn, i, scale, out, d); });
+    }
+    const auto turn = [&](std::size_t at, VF& s, VF& c) { RotationOf(hn::LoadU(df, a.angle + at), s, c); };
+    return WholeGroups(n, [&](std::size_t i) { SrdnoiseGroup<D>(p, turn, i, scale, out, d); });
+}
+#else
+template <int D>
+HWY_INLINE std::size_t SrdnoiseGroups(const float* const (&)[D], Angles, float, float*, float* const (&)[D],
+                                      std::size_t) {
+    return 0;
+}
 #endif  // SHADEOPS_VECTOR_KERNELS
 
-void Srdnoise2(const float* x, const float* y, const float* angle, float* out, float* dx, float* dy,
-               std::size_t n) {
-    const std::size_t done =
-        SHADEOPS_WHOLE_GROUPS(n, [&](std::size_t i) { SrdnoiseGroup<2>({x, y}, angle, i, 40.0f, out, {dx, dy}); });
+void Srdnoise2(const float* x, const float* y, const float* angle, bool one_angle, float* out, float* dx,
+               float* dy, std::size_t n) {
+    const std::size_t done = SrdnoiseGroups<2>({x, y}, Angles{angle, one_angle}, 40.0f, out, {dx, dy}, n);
     scalar_loops::srdnoise2(x + done, y + done, angle + done, out + done, dx ? dx + done : nullptr,
                             dy ? dy + done : nullptr, n - done);
 }
 
-void Srdnoise3(const float* x, const float* y, const float* z, const float* angle, float* out, float* dx,
-               float* dy, float* dz, std::size_t n) {
-    const std::size_t done = SHADEOPS_WHOLE_GROUPS(
-        n, [&](std::size_t i) { SrdnoiseGroup<3>({x, y, z}, angle, i, 28.0f, out, {dx, dy, dz}); });
+void Srdnoise3(const float* x, const float* y, const float* z, const float* angle, bool one_angle, float* out,
+               float* dx, float* dy, float* dz, std::size_t n) {
+    const std::size_t done =
+        SrdnoiseGroups<3>({x, y, z}, Angles{angle, one_angle}, 28.0f, out, {dx, dy, dz}, n);
     scalar_loops::srdnoise3(x + done, y + done, z + done, angle + done, out + done, dx ? dx + done : nullptr,
                             dy ? dy + done : nullptr, dz ? dz + done : nullptr, n - done);
 }
-
 }  // namespace HWY_NAMESPACE
 }  // namespace batch
 HWY_AFTER_NAMESPACE();
@@ -132,14 +161,14 @@ HWY_EXPORT(Srdnoise2);
 HWY_EXPORT(Srdnoise3);
 
 void srdnoise2(const float* x, const float* y, const float* angle, float* out, float* dx, float* dy,
-               std::size_t n) {
+               std::size_t n, bool one_angle) {
     if (scalar_taken()) return scalar_loops::srdnoise2(x, y, angle, out, dx, dy, n);
-    HWY_DYNAMIC_DISPATCH(Srdnoise2)(x, y, angle, out, dx, dy, n);
+    HWY_DYNAMIC_DISPATCH(Srdnoise2)(x, y, angle, one_angle, out, dx, dy, n);
 }
 void srdnoise3(const float* x, const float* y, const float* z, const float* angle, float* out, float* dx,
-               float* dy, float* dz, std::size_t n) {
+               float* dy, float* dz, std::size_t n, bool one_angle) {
     if (scalar_taken()) return scalar_loops::srdnoise3(x, y, z, angle, out, dx, dy, dz, n);
-    HWY_DYNAMIC_DISPATCH(Srdnoise3)(x, y, z, angle, out, dx, dy, dz, n);
+    HWY_DYNAMIC_DISPATCH(Srdnoise3)(x, y, z, angle, one_angle, out, dx, dy, dz, n);
 }
 
 }  // namespace batch
