@@ -217,6 +217,26 @@ void register_grids() {
         shadeops_cellularnoise(v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), v.out.data(), nullptr, nullptr,
                                v.size());
     });
+    // The cellular grid over the scattered plane's axes as doubles: x
+    // changes cube at almost every sample, so its samples are searched one
+    // by one.
+    static const auto scattered_cells = []() -> Grid<double>& {
+        static Grid<double> g = [] {
+            const auto& a = scattered().axis;
+            return Grid<double>({a[0].begin(), a[0].end()}, {a[1].begin(), a[1].end()}, {a[2].begin(), a[2].end()});
+        }();
+        return g;
+    };
+    add("worley_F1_scattered_grid", plane_samples, [] {
+        auto& c = scattered_cells();
+        shadeops_worley_grid(c.axis[0].data(), 1024, c.axis[1].data(), 1024, c.axis[2].data(), 1, c.out.data(),
+                             nullptr, nullptr);
+    });
+    add("worley_F1_scattered_points", plane_samples, [] {
+        auto& c = scattered_cells();
+        shadeops_worley(c.dense[0].data(), c.dense[1].data(), c.dense[2].data(), c.out.data(), nullptr, nullptr,
+                        c.size());
+    });
 }
 
 }  // namespace bench
