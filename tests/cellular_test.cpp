@@ -494,6 +494,12 @@ void expect_row(cellular::RunSearch search, cellular::Columns& columns, const st
     for (std::size_t i = 0; i < n;) {
         ASSERT_TRUE(cellular::has_cube(x[i])) << x[i];
         const cellular::Run run = cellular::run_from(x.data() + i, n - i);
+        // The run is the samples from i on in x[i]'s cube, all of them.
+        const long long cube = brute_force::cube_index(x[i] * kScale);
+        for (std::size_t k = i; k < i + run.n; ++k) ASSERT_EQ(brute_force::cube_index(x[k] * kScale), cube) << x[k];
+        if (i + run.n < n) {
+            ASSERT_NE(brute_force::cube_index(x[i + run.n] * kScale), cube) << x[i + run.n];
+        }
         cellular::nearest_two_run_by(search, columns, x.data() + i, run, f1.data() + i, f2.data() + i, id.data() + i);
         cellular::nearest_two_run_by(search, columns, x.data() + i, run, f1_alone.data() + i, nullptr, nullptr);
         i += run.n;
@@ -554,6 +560,19 @@ TEST(RowSearch, EveryRunSearchFindsWhatABruteForceScanFinds) {
                 expect_row(search, columns, row, y, z);
                 if (HasFailure()) return;
             }
+        }
+        // Across the faces, the whole scaled values themselves among their
+        // neighbours in the last place: 0 and -0.0 lie in cube 0, -1 in
+        // cube -2.
+        for (const double whole : {3.0, 1.0, 0.0, -1.0, -2.0, -6.0}) {
+            double at = 0;
+            ASSERT_TRUE(position_scaling_to(whole, at));
+            std::vector<double> row;
+            for (int k = -4; k <= 4; ++k) row.push_back(ulps_from(at, k));
+            if (whole == 0.0) row.push_back(-0.0);
+            for (int k = 4; k >= -4; --k) row.push_back(ulps_from(at, k));
+            expect_row(search, columns, row, at, -at);
+            if (HasFailure()) return;
         }
         for (const double s : {2147483646.0, -2147483646.0, -2147483645.0}) {
             double edge = 0;
