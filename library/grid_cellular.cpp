@@ -12,9 +12,10 @@ namespace {
 
 constexpr std::size_t kBlock = 256;
 
-// Below this many samples in a cube, choosing the points to measure costs
-// more than it saves.
-constexpr std::size_t kShortestRun = 4;
+// Below this many samples in a cube, choosing the points to measure (and
+// making a new column for nearly every run, where a row crosses more cubes
+// than the columns kept) costs more than it saves.
+constexpr std::size_t kShortestRun = 5;
 
 double* at(double* p, std::size_t offset) { return p ? p + offset : nullptr; }
 std::uint32_t* at(std::uint32_t* p, std::size_t offset) { return p ? p + offset : nullptr; }
