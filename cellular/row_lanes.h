@@ -12,7 +12,8 @@
 //
 // Each lane is a sample, and measures every candidate in turn; its three
 // least marked distances are that sample's, which the pair search's test
-// reads as it reads its lanes' together.
+// reads as it reads its lanes' together. A sample that fails the test is
+// searched on its own.
 #pragma once
 
 #include <cmath>
