@@ -79,11 +79,17 @@ inline void Positions::displace() {
         if (at_[a] != own[a]) std::copy(at_[a], at_[a] + count_, own[a]);
         at_[a] = own[a];
     }
-    float drift[3 * kBlock];
-    const auto row =
-        form_.sum.form.family == fractal::Family::Improvednoise ? shadeops_improvednoise3 : shadeops_simplexnoise3;
-    row(x, y, z, 3, drift, count_);
-    fractal::displace(form_.amount, drift, x, y, z, count_);
+    // The family's three-channel row, channel by channel, as the rows'
+    // forms compute it.
+    const auto noise = form_.sum.form.family == fractal::Family::Improvednoise ? batch::noise3 : batch::snoise3;
+    float drift[3][kBlock], shifted[3][kBlock];
+    noise(x, y, z, drift[0], count_);
+    for (int k = 1; k < 3; ++k) {
+        for (int a = 0; a < 3; ++a) channels::shift(own[a], count_, k, a, shifted[a]);
+        noise(shifted[0], shifted[1], shifted[2], drift[k], count_);
+    }
+    for (auto& channel : drift) channels::remap(channel, count_);
+    fractal::displace(form_.amount, {drift[0], drift[1], drift[2]}, x, y, z, count_);
 }
 
 // The remapped rows' values, as the header reads them from the calls.
