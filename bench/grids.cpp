@@ -191,6 +191,23 @@ void register_grids() {
         shadeops_fractal(&fbm6, p.dense[0].data(), p.dense[1].data(), p.dense[2].data(), nullptr, nullptr,
                          p.out.data(), p.size());
     });
+    // The 6-octave cellular fbm on the same grid, whose octaves' grids share
+    // their cubes' feature points while their runs in a cube last.
+    static const shadeops_fractal_params cellular6 = [] {
+        shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_CELLULARNOISE);
+        p.octaves = 6;
+        return p;
+    }();
+    add("cellularnoise_fbm6_grid", volume_samples, [] {
+        auto& v = volume();
+        shadeops_fractal_grid(&cellular6, v.axis[0].data(), 128, v.axis[1].data(), 128, v.axis[2].data(), 64, 0.0f,
+                              nullptr, v.out.data());
+    });
+    add("cellularnoise_fbm6_points", volume_samples, [] {
+        auto& v = volume();
+        shadeops_fractal(&cellular6, v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), nullptr, nullptr,
+                         v.out.data(), v.size());
+    });
     // The rows' own forms: color improvednoise(point) and the cellular
     // singles, as a grid and at the same samples' positions.
     static std::vector<float> color(3 * volume_samples);

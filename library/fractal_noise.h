@@ -61,8 +61,7 @@ private:
 };
 
 // Whether the tiles of the form's grids are summed as grids: not warp, whose
-// displaced positions are no grid, nor the cellular sums, whose search is
-// the same position by position.
+// displaced positions are no grid.
 inline bool sums_grids(const fractal_form::Form& form);
 
 namespace detail {
@@ -135,7 +134,7 @@ inline Tile::Tile(const fractal_form::Form& form, const float* x, std::size_t nx
     std::copy(z, z + nz, axis_[2]);
 }
 
-inline void Tile::noise(int octave, const float* turn, float* a, float*) {
+inline void Tile::noise(int octave, const float* turn, float* a, float* b) {
     const float *x = axis_[0], *y = axis_[1], *z = axis_[2];
     const std::size_t nx = n_[0], ny = n_[1], nz = n_[2];
     int period[3];
@@ -153,8 +152,12 @@ inline void Tile::noise(int octave, const float* turn, float* a, float*) {
     case fractal::Family::Srdnoise:
         // One angle for the whole grid: every element's turn is the first's.
         return grid::srdnoise3(x, nx, y, ny, z, nz, turn[0], a, nullptr, nullptr, nullptr);
-    default:
-        return;  // summed by position (sums_grids)
+    case fractal::Family::CellularF1:
+        shadeops_cellularnoise_grid(x, nx, y, ny, z, nz, a, nullptr, nullptr);
+        return;
+    case fractal::Family::CellularGap:
+        shadeops_cellularnoise_grid(x, nx, y, ny, z, nz, a, b, nullptr);
+        return;
     }
 }
 
@@ -162,9 +165,6 @@ inline void Tile::scale(float lacunarity) {
     for (int a = 0; a < 3; ++a) detail::scale_all(axis_[a], axis_[a], n_[a], lacunarity);
 }
 
-inline bool sums_grids(const fractal_form::Form& form) {
-    const fractal::Family f = form.sum.form.family;
-    return form.kind != fractal::Kind::Warp && f != fractal::Family::CellularF1 && f != fractal::Family::CellularGap;
-}
+inline bool sums_grids(const fractal_form::Form& form) { return form.kind != fractal::Kind::Warp; }
 
 }  // namespace fractal_noise
