@@ -1,6 +1,7 @@
 // The fractal sums of the library over the 2^20 random 3-D points of the
 // batch benchmarks and the stb_perlin_noise3 yardstick, beside the bare batch
-// noise of each family over the same points and stb_perlin's own fbm: a sum
+// noise of each family over the same points (the periodic noise for the
+// periodic sum) and stb_perlin's own fbm: a sum
 // should cost at most 1.1 times its octaves (plus 3 for warp's displacement)
 // times its bare noise. Every figure is per point.
 #include <string>
@@ -67,6 +68,7 @@ void register_fractal() {
     add("stb_perlin_fbm_noise3", [](Arrays& p) { stb_perlin_fbm_batch(p.x, p.y, p.z, p.out.data(), kPoints); }, true);
 #endif
     add("noise3", [](Arrays& p) { shadeops_noise3(p.x, p.y, p.z, p.out.data(), kPoints); });
+    add("pnoise3", [](Arrays& p) { shadeops_pnoise3(p.x, p.y, p.z, 16, 16, 16, p.out.data(), kPoints); });
     add("snoise3", [](Arrays& p) { shadeops_snoise3(p.x, p.y, p.z, p.out.data(), kPoints); });
     add("srdnoise3", [](Arrays& p) {
         shadeops_srdnoise3(p.x, p.y, p.z, p.angle, p.out.data(), nullptr, nullptr, nullptr,

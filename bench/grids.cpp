@@ -191,6 +191,23 @@ void register_grids() {
         shadeops_fractal(&fbm6, p.dense[0].data(), p.dense[1].data(), p.dense[2].data(), nullptr, nullptr,
                          p.out.data(), p.size());
     });
+    // The 6-octave cellular fbm on the same grid, whose octaves' grids share
+    // their cubes' feature points while their runs in a cube last.
+    static const shadeops_fractal_params cellular6 = [] {
+        shadeops_fractal_params p = shadeops_fractal_defaults(SHADEOPS_FBM, SHADEOPS_CELLULARNOISE);
+        p.octaves = 6;
+        return p;
+    }();
+    add("cellularnoise_fbm6_grid", volume_samples, [] {
+        auto& v = volume();
+        shadeops_fractal_grid(&cellular6, v.axis[0].data(), 128, v.axis[1].data(), 128, v.axis[2].data(), 64, 0.0f,
+                              nullptr, v.out.data());
+    });
+    add("cellularnoise_fbm6_points", volume_samples, [] {
+        auto& v = volume();
+        shadeops_fractal(&cellular6, v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), nullptr, nullptr,
+                         v.out.data(), v.size());
+    });
     // The rows' own forms: color improvednoise(point) and the cellular
     // singles, as a grid and at the same samples' positions.
     static std::vector<float> color(3 * volume_samples);
@@ -216,6 +233,26 @@ void register_grids() {
         auto& v = volume();
         shadeops_cellularnoise(v.dense[0].data(), v.dense[1].data(), v.dense[2].data(), v.out.data(), nullptr, nullptr,
                                v.size());
+    });
+    // The cellular grid over the scattered plane's axes as doubles: x
+    // changes cube at almost every sample, so its samples are searched one
+    // by one.
+    static const auto scattered_cells = []() -> Grid<double>& {
+        static Grid<double> g = [] {
+            const auto& a = scattered().axis;
+            return Grid<double>({a[0].begin(), a[0].end()}, {a[1].begin(), a[1].end()}, {a[2].begin(), a[2].end()});
+        }();
+        return g;
+    };
+    add("worley_F1_scattered_grid", plane_samples, [] {
+        auto& c = scattered_cells();
+        shadeops_worley_grid(c.axis[0].data(), 1024, c.axis[1].data(), 1024, c.axis[2].data(), 1, c.out.data(),
+                             nullptr, nullptr);
+    });
+    add("worley_F1_scattered_points", plane_samples, [] {
+        auto& c = scattered_cells();
+        shadeops_worley(c.dense[0].data(), c.dense[1].data(), c.dense[2].data(), c.out.data(), nullptr, nullptr,
+                        c.size());
     });
     // Grids whose x axis changes cell at every sample, made when first used:
     // noise3 at step 1.37 on every axis, and noise4 in rows of 32 at step

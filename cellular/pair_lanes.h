@@ -385,6 +385,19 @@ inline unsigned lanes_of(const Masks& m) {
 #endif
 }
 
+// Whether the two least marked distances, first and second, are the two
+// least unmarked ones, in that order, with no other distance equal to
+// either: exactly two candidates lie below the end of the second's span, and
+// the first's span is not the second's. Each lane's three least are in
+// order, so the lanes below the end nest.
+inline bool apart(const Least& least, std::uint64_t first, std::uint64_t second) {
+    const Doubles limit = Doubles{} + from_bits((second | kNameBits) + 1);
+    const unsigned below = lanes_of(least.first < limit) | lanes_of(least.second < limit) << kLanes |
+                           lanes_of(least.third < limit) << 2 * kLanes;
+    const unsigned all_but_one = below & (below - 1);
+    return !((((first ^ second) & ~kNameBits) == 0) | (all_but_one == 0) | ((all_but_one & (all_but_one - 1)) != 0));
+}
+
 template <bool kExactDifference>
 [[gnu::always_inline]] inline bool search_pair_in(const Placed& p, PairFound found[2]) {
     // Per axis, the squared distances to the lower and the upper face, and
@@ -432,17 +445,8 @@ template <bool kExactDifference>
         two = least_two(s.least);
     }
 
-    // Exactly two candidates, first and second, lie below the end of the
-    // second's span, and the first's span is not the second's. Each lane's
-    // three least are in order, so the lanes below the end nest.
     const std::uint64_t first = bits_of(two.first), second = bits_of(two.second);
-    const Doubles limit = Doubles{} + from_bits((second | kNameBits) + 1);
-    const unsigned below = lanes_of(s.least.first < limit) | lanes_of(s.least.second < limit) << kLanes |
-                           lanes_of(s.least.third < limit) << 2 * kLanes;
-    const unsigned all_but_one = below & (below - 1);
-    if ((((first ^ second) & ~kNameBits) == 0) | (all_but_one == 0) | ((all_but_one & (all_but_one - 1)) != 0)) {
-        return false;
-    }
+    if (!apart(s.least, first, second)) return false;
     found[0] = found_by(s, first);
     found[1] = found_by(s, second);
     return true;

@@ -82,12 +82,12 @@ struct Sum {
 constexpr std::size_t kBlock = 256;
 
 // Warp's displacement of element i: p + amount * (2 d - 1), d the three
-// channels of the family's three-channel row at p, interleaved in d3.
-inline void displace(float amount, const float* d3, float* x, float* y, float* z, std::size_t count) {
+// channels of the family's three-channel row at p, d[k][i] channel k.
+inline void displace(float amount, const float* const (&d)[3], float* x, float* y, float* z, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        x[i] = x[i] + amount * (2.0f * d3[3 * i] - 1.0f);
-        y[i] = y[i] + amount * (2.0f * d3[3 * i + 1] - 1.0f);
-        z[i] = z[i] + amount * (2.0f * d3[3 * i + 2] - 1.0f);
+        x[i] = x[i] + amount * (2.0f * d[0][i] - 1.0f);
+        y[i] = y[i] + amount * (2.0f * d[1][i] - 1.0f);
+        z[i] = z[i] + amount * (2.0f * d[2][i] - 1.0f);
     }
 }
 

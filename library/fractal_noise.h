@@ -61,8 +61,7 @@ private:
 };
 
 // Whether the tiles of the form's grids are summed as grids: not warp, whose
-// displaced positions are no grid, nor the cellular sums, whose search is
-// the same position by position.
+// displaced positions are no grid.
 inline bool sums_grids(const fractal_form::Form& form);
 
 namespace detail {
@@ -79,11 +78,17 @@ inline void Positions::displace() {
         if (at_[a] != own[a]) std::copy(at_[a], at_[a] + count_, own[a]);
         at_[a] = own[a];
     }
-    float drift[3 * kBlock];
-    const auto row =
-        form_.sum.form.family == fractal::Family::Improvednoise ? shadeops_improvednoise3 : shadeops_simplexnoise3;
-    row(x, y, z, 3, drift, count_);
-    fractal::displace(form_.amount, drift, x, y, z, count_);
+    // The family's three-channel row, channel by channel, as the rows'
+    // forms compute it.
+    const auto noise = form_.sum.form.family == fractal::Family::Improvednoise ? batch::noise3 : batch::snoise3;
+    float drift[3][kBlock], shifted[3][kBlock];
+    noise(x, y, z, drift[0], count_);
+    for (int k = 1; k < 3; ++k) {
+        for (int a = 0; a < 3; ++a) channels::shift(own[a], count_, k, a, shifted[a]);
+        noise(shifted[0], shifted[1], shifted[2], drift[k], count_);
+    }
+    for (auto& channel : drift) channels::remap(channel, count_);
+    fractal::displace(form_.amount, {drift[0], drift[1], drift[2]}, x, y, z, count_);
 }
 
 // The remapped rows' values, as the header reads them from the calls.
@@ -129,7 +134,7 @@ inline Tile::Tile(const fractal_form::Form& form, const float* x, std::size_t nx
     std::copy(z, z + nz, axis_[2]);
 }
 
-inline void Tile::noise(int octave, const float* turn, float* a, float*) {
+inline void Tile::noise(int octave, const float* turn, float* a, float* b) {
     const float *x = axis_[0], *y = axis_[1], *z = axis_[2];
     const std::size_t nx = n_[0], ny = n_[1], nz = n_[2];
     int period[3];
@@ -147,8 +152,12 @@ inline void Tile::noise(int octave, const float* turn, float* a, float*) {
     case fractal::Family::Srdnoise:
         // One angle for the whole grid: every element's turn is the first's.
         return grid::srdnoise3(x, nx, y, ny, z, nz, turn[0], a, nullptr, nullptr, nullptr);
-    default:
-        return;  // summed by position (sums_grids)
+    case fractal::Family::CellularF1:
+        shadeops_cellularnoise_grid(x, nx, y, ny, z, nz, a, nullptr, nullptr);
+        return;
+    case fractal::Family::CellularGap:
+        shadeops_cellularnoise_grid(x, nx, y, ny, z, nz, a, b, nullptr);
+        return;
     }
 }
 
@@ -156,9 +165,6 @@ inline void Tile::scale(float lacunarity) {
     for (int a = 0; a < 3; ++a) detail::scale_all(axis_[a], axis_[a], n_[a], lacunarity);
 }
 
-inline bool sums_grids(const fractal_form::Form& form) {
-    const fractal::Family f = form.sum.form.family;
-    return form.kind != fractal::Kind::Warp && f != fractal::Family::CellularF1 && f != fractal::Family::CellularGap;
-}
+inline bool sums_grids(const fractal_form::Form& form) { return form.kind != fractal::Kind::Warp; }
 
 }  // namespace fractal_noise

@@ -12,4 +12,8 @@ namespace grid {
 
 #include "grid_forms.inc"  // IWYU pragma: export
 
+// f2 and id may be null.
+void worley(const double* x, std::size_t nx, const double* y, std::size_t ny, const double* z, std::size_t nz,
+            double* f1, double* f2, std::uint32_t* id);
+
 }  // namespace grid

@@ -142,13 +142,6 @@ void snoise4(const float* x, std::size_t nx, const float* y, std::size_t ny, con
     });
 }
 
-void worley(const double* x, std::size_t nx, const double* y, std::size_t ny, const double* z, std::size_t nz,
-            double* f1, double* f2, std::uint32_t* id) {
-    each_block<double, 2>(x, nx, {y, z}, {ny, nz}, [&](const double* xs, std::size_t n, const double* const* c, std::size_t o) {
-        batch::worley(xs, c[0], c[1], f1 + o, f2 ? f2 + o : nullptr, id ? id + o : nullptr, n);
-    });
-}
-
 // The angle is a block of copies like the constant coordinates, its sine
 // and cosine taken once per block.
 void srdnoise2(const float* x, std::size_t nx, const float* y, std::size_t ny, float angle, float* out, float* dx,

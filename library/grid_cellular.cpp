@@ -1,12 +1,72 @@
-// The grid form of the cellular basis: the rows of the batch function.
+// The grid form of the cellular basis, a row at a time: the samples of a row
+// in one cube searched together, the rest by the batch function.
+#include "grid_cellular.h"
+
+#include <algorithm>
+
+#include "batch.h"
 #include "grid.h"
-#include "grid_blocks.h"
 
 namespace grid {
+namespace {
+
+constexpr std::size_t kBlock = 256;
+
+// Below this many samples in a cube, choosing the points to measure (and
+// making a new column for nearly every run, where a row crosses more cubes
+// than the columns kept) costs more than it saves.
+constexpr std::size_t kShortestRun = 5;
+
+double* at(double* p, std::size_t offset) { return p ? p + offset : nullptr; }
+std::uint32_t* at(std::uint32_t* p, std::size_t offset) { return p ? p + offset : nullptr; }
+
+void batch_row(const double* x, std::size_t n, double y, double z, double* f1, double* f2, std::uint32_t* id) {
+    if (n == 0) return;
+    double ys[kBlock], zs[kBlock];
+    std::fill_n(ys, std::min(n, kBlock), y);
+    std::fill_n(zs, std::min(n, kBlock), z);
+    for (std::size_t first = 0; first < n; first += kBlock) {
+        batch::worley(x + first, ys, zs, f1 + first, at(f2, first), at(id, first), std::min(kBlock, n - first));
+    }
+}
+
+}  // namespace
+
+void WorleyRows::row(const double* x, std::size_t nx, double y, double z, double* f1, double* f2,
+                     std::uint32_t* id) {
+    if (!(cellular::has_cube(y) && cellular::has_cube(z))) {
+        batch_row(x, nx, y, z, f1, f2, id);
+        return;
+    }
+    cellular::start_row(columns_, y, z);
+    // Samples from done on are left to the batch function until a run
+    // long enough to share comes.
+    std::size_t done = 0;
+    for (std::size_t i = 0; i < nx;) {
+        if (!cellular::has_cube(x[i])) {
+            ++i;
+            continue;
+        }
+        const cellular::Run run = cellular::run_from(x + i, nx - i);
+        if (run.n >= kShortestRun) {
+            batch_row(x + done, i - done, y, z, f1 + done, at(f2, done), at(id, done));
+            cellular::nearest_two_run(columns_, x + i, run, f1 + i, at(f2, i), at(id, i));
+            done = i + run.n;
+        }
+        i += run.n;
+    }
+    batch_row(x + done, nx - done, y, z, f1 + done, at(f2, done), at(id, done));
+}
 
 void worley(const double* x, std::size_t nx, const double* y, std::size_t ny, const double* z, std::size_t nz,
             double* f1, double* f2, std::uint32_t* id) {
-    blocks::worley(x, nx, y, ny, z, nz, f1, f2, id);
+    WorleyRows rows;
+    for (std::size_t k = 0; k < nz; ++k) {
+        for (std::size_t j = 0; j < ny; ++j) {
+            const std::size_t o = (k * ny + j) * nx;
+            rows.row(x, nx, y[j], z[k], f1 + o, at(f2, o), at(id, o));
+        }
+    }
 }
 
 }  // namespace grid

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "batch.h"
-#include "grid.h"
+#include "grid_cellular.h"
 #include "shadeops/shadeops.h"
 #include "status.h"
 
@@ -50,9 +50,11 @@ void cellular_rows(const float* const (&axis)[3], float* f1, float* f2, float* i
     }
 }
 
-// A row of x at a time: x widened by blocks, the row's y and z once.
+// A row of x at a time: x widened by blocks, the row's y and z once, the
+// rows sharing their cubes' points.
 void cellular_grid(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
                    float* f1, float* f2, float* id) {
+    grid::WorleyRows rows;
     for (std::size_t k = 0; k < nz; ++k) {
         for (std::size_t j = 0; j < ny; ++j) {
             const double yz[2] = {widened(y[j]), widened(z[k])};
@@ -62,7 +64,7 @@ void cellular_grid(const float* x, std::size_t nx, const float* y, std::size_t n
                 widen(x + first, m, xs);
                 const std::size_t o = (k * ny + j) * nx + first;
                 narrowed(m, f1 + o, at(f2, o), at(id, o), [&](double* d1, double* d2, std::uint32_t* ids) {
-                    grid::worley(xs, m, &yz[0], 1, &yz[1], 1, d1, d2, ids);
+                    rows.row(xs, m, yz[0], yz[1], d1, d2, ids);
                 });
             }
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cellular/pair_search.h"
+#include "cellular/row_search.h"
 #include "cellular/worley.h"
 #include "support/samples.h"
 
@@ -293,14 +294,23 @@ TEST(Worley, EquallyDistantPointsKeepTheOrderTheyAreFoundIn) {
     }
 }
 
-// Every pair search this processor runs: the plain one, and the AVX2 one
-// where the entry points use it.
-std::vector<cellular::PairSearch> pair_searches() {
-    std::vector<cellular::PairSearch> searches = {cellular::pair_search_baseline};
+// Every form this processor runs of a search built per instruction set:
+// the plain one, and the AVX2 one (null but on x86-64) where the entry points
+// use it.
+template <class Search>
+std::vector<Search> runnable(Search baseline, Search avx2) {
+    std::vector<Search> forms = {baseline};
+    if (avx2 && cellular::pair_search() != cellular::pair_search_baseline) forms.push_back(avx2);
+    return forms;
+}
 #if defined(__x86_64__)
-    if (cellular::pair_search() == cellular::pair_search_avx2) searches.push_back(cellular::pair_search_avx2);
+#define AVX2_FORM(form) form
+#else
+#define AVX2_FORM(form) nullptr
 #endif
-    return searches;
+
+std::vector<cellular::PairSearch> pair_searches() {
+    return runnable<cellular::PairSearch>(cellular::pair_search_baseline, AVX2_FORM(cellular::pair_search_avx2));
 }
 
 // The tie positions moved by a few units in the last place on one axis, so
@@ -321,14 +331,9 @@ std::vector<std::array<double, 3>> near_tie_positions() {
     return list;
 }
 
-// Every form of the entry points' search this processor runs, as for the
-// pair searches.
+// Every form of the entry points' search this processor runs.
 std::vector<cellular::NearestTwo> nearest_twos() {
-    std::vector<cellular::NearestTwo> forms = {cellular::nearest_two_baseline};
-#if defined(__x86_64__)
-    if (cellular::pair_search() == cellular::pair_search_avx2) forms.push_back(cellular::nearest_two_avx2);
-#endif
-    return forms;
+    return runnable<cellular::NearestTwo>(cellular::nearest_two_baseline, AVX2_FORM(cellular::nearest_two_avx2));
 }
 
 cellular::Placed placed(const std::array<double, 3>& position) {
@@ -467,6 +472,116 @@ TEST(Worley, PairSearchesGiveUpWhereTheTwoNearestAreInATie) {
         for (const auto& position : positions()) {
             cellular::PairFound found[2];
             EXPECT_TRUE(search(placed(position), found)) << position[0] << ", " << position[1] << ", " << position[2];
+        }
+    }
+}
+
+// Every measuring of the row search this processor runs.
+std::vector<cellular::RunSearch> run_searches() {
+    return runnable<cellular::RunSearch>(cellular::run_search_baseline, AVX2_FORM(cellular::run_search_avx2));
+}
+
+// A row of samples (x[i], y, z), every coordinate with a cube, searched run
+// by run as the grid form cuts it, but with runs of any length: each sample
+// bit for bit the brute-force scan, F2 and the identifier given or not.
+// columns is kept from the rows before, as the grid form keeps it.
+void expect_row(cellular::RunSearch search, cellular::Columns& columns, const std::vector<double>& x, double y,
+                double z) {
+    const std::size_t n = x.size();
+    std::vector<double> f1(n), f2(n), f1_alone(n);
+    std::vector<std::uint32_t> id(n);
+    cellular::start_row(columns, y, z);
+    for (std::size_t i = 0; i < n;) {
+        ASSERT_TRUE(cellular::has_cube(x[i])) << x[i];
+        const cellular::Run run = cellular::run_from(x.data() + i, n - i);
+        // The run is the samples from i on in x[i]'s cube, all of them.
+        const long long cube = brute_force::cube_index(x[i] * kScale);
+        for (std::size_t k = i; k < i + run.n; ++k) ASSERT_EQ(brute_force::cube_index(x[k] * kScale), cube) << x[k];
+        if (i + run.n < n) {
+            ASSERT_NE(brute_force::cube_index(x[i + run.n] * kScale), cube) << x[i + run.n];
+        }
+        cellular::nearest_two_run_by(search, columns, x.data() + i, run, f1.data() + i, f2.data() + i, id.data() + i);
+        cellular::nearest_two_run_by(search, columns, x.data() + i, run, f1_alone.data() + i, nullptr, nullptr);
+        i += run.n;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Result want = brute_force::nearest({x[i], y, z}, 2);
+        const auto where = [&] { return testing::Message() << "sample " << i << " at (" << x[i] << ", " << y << ", " << z << ")"; };
+        ASSERT_EQ(bits(f1[i]), bits(want.distances[0])) << where();
+        ASSERT_EQ(bits(f2[i]), bits(want.distances[1])) << where();
+        ASSERT_EQ(id[i], want.ids[0]) << where();
+        ASSERT_EQ(bits(f1_alone[i]), bits(want.distances[0])) << where();
+    }
+}
+
+// The x of a position moved by k units in the last place.
+double ulps_from(double x, int k) {
+    for (; k > 0; --k) x = std::nextafter(x, 1e300);
+    for (; k < 0; ++k) x = std::nextafter(x, -1e300);
+    return x;
+}
+
+// The row search at every kind of sample: at ties and near them, where the
+// lanes give up, in rows that hold them among samples spread over the same
+// cube in no order; at the sample positions and cube faces, with
+// neighbours across faces; along long rows over negative and positive
+// cubes, rows of the same cubes at other y and z; and next to the ends of
+// the 32-bit cubes.
+TEST(RowSearch, EveryRunSearchFindsWhatABruteForceScanFinds) {
+    std::vector<std::array<double, 3>> centres = tie_positions();
+    for (const auto& t : near_tie_positions()) centres.push_back(t);
+    const std::vector<std::array<double, 3>> list = positions();
+    for (std::size_t i = 0; i < list.size(); i += 3) centres.push_back(list[i]);
+    for (const cellular::RunSearch search : run_searches()) {
+        cellular::Columns columns;
+        for (const auto& p : centres) {
+            // The centre among its neighbours in the last place, then
+            // spread over its cube (or the next ones), then again.
+            std::vector<double> row;
+            for (const int k : {0, 2, -1, 1, -2}) row.push_back(ulps_from(p[0], k));
+            const double cube = std::floor(p[0] * kScale);
+            for (const double f : {0.9, 0.05, 0.5, 0.99, 0.3, 0.7}) row.push_back((cube + f) * kInverseScale);
+            row.push_back(p[0]);
+            expect_row(search, columns, row, p[1], p[2]);
+            if (HasFailure()) return;
+        }
+        double face = 0, below = 0;
+        ASSERT_TRUE(position_scaling_to(3.0, face));
+        ASSERT_TRUE(position_scaling_to(-2.0, below));
+        const double ys[] = {0.0, -0.0, face, below, 0.37, -0.37, 1e6, -2.5e6};
+        for (const double y : ys) {
+            for (const double z : {0.0, below, 4.1}) {
+                std::vector<double> row;
+                for (double x = -31.0; x < 29.0; x += 0.0625) row.push_back(x);
+                for (double x = -3.0; x < 3.0; x += 0.7) row.push_back(x);
+                row.push_back(face);
+                row.push_back(below);
+                row.push_back(-0.0);
+                expect_row(search, columns, row, y, z);
+                if (HasFailure()) return;
+            }
+        }
+        // Across the faces, the whole scaled values themselves among their
+        // neighbours in the last place: 0 and -0.0 lie in cube 0, -1 in
+        // cube -2.
+        for (const double whole : {3.0, 1.0, 0.0, -1.0, -2.0, -6.0}) {
+            double at = 0;
+            ASSERT_TRUE(position_scaling_to(whole, at));
+            std::vector<double> row;
+            for (int k = -4; k <= 4; ++k) row.push_back(ulps_from(at, k));
+            if (whole == 0.0) row.push_back(-0.0);
+            for (int k = 4; k >= -4; --k) row.push_back(ulps_from(at, k));
+            expect_row(search, columns, row, at, -at);
+            if (HasFailure()) return;
+        }
+        for (const double s : {2147483646.0, -2147483646.0, -2147483645.0}) {
+            double edge = 0;
+            ASSERT_TRUE(position_scaling_to(s, edge));
+            std::vector<double> row;
+            for (int k = -600; k <= 600; k += 50) row.push_back(ulps_from(edge, k));
+            expect_row(search, columns, row, 0.3, -edge);
+            expect_row(search, columns, {0.1, 0.2, 0.3, 5.0, 5.1}, edge, edge);
+            if (HasFailure()) return;
         }
     }
 }

@@ -376,6 +376,58 @@ TEST(Grid, TilesOfAnySizeReproduceTheWholeGrid) {
     batch::take_path(0);
 }
 
+// The cellular grid searches the samples of a row in one cube together, and
+// the others one by one: runs of every length from one to past two groups
+// of lanes, each in no order over its cube, negative and positive, between
+// coordinates that have no cube; rows whose y or z has none, or lies on a
+// cube face, or next to the end of the 32-bit cubes. F1 alone, and F1, F2
+// and the identifier.
+TEST(Grid, WorleyRunsOfEveryLengthEqualThePositionArrayForm) {
+    constexpr double kInverseScale = 2.5116162250408136;
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double no_cube[] = {nan, inf, -inf, 6e9, -1e300};
+    std::vector<double> x;
+    for (int length = 1; length <= 19; ++length) {
+        const double cube = length - 10;
+        for (int k = 0; k < length; ++k) x.push_back((cube + ((k * 7) % length + 0.5) / length) * kInverseScale);
+        if (length % 4 == 0) x.push_back(no_cube[length / 4 - 1]);
+    }
+    const std::vector<double> y = {3.0 * kInverseScale, -0.0, -2.0 * kInverseScale, 0.7, nan, 5.3e9, -6e9};
+    const std::vector<double> z = {-1.3, inf, 12.0};
+    std::vector<double> p[3];
+    for (double c : z)
+        for (double b : y)
+            for (double a : x) {
+                p[0].push_back(a);
+                p[1].push_back(b);
+                p[2].push_back(c);
+            }
+    const std::size_t n = p[0].size();
+    for (bool all : {false, true}) {
+        std::vector<double> f1[2], f2[2];
+        std::vector<std::uint32_t> id[2];
+        for (int form = 0; form < 2; ++form) {
+            f1[form].resize(n);
+            f2[form].resize(n);
+            id[form].resize(n);
+        }
+        ASSERT_EQ(shadeops_worley_grid(x.data(), x.size(), y.data(), y.size(), z.data(), z.size(), f1[0].data(),
+                                       all ? f2[0].data() : nullptr, all ? id[0].data() : nullptr),
+                  0);
+        ASSERT_EQ(shadeops_worley(p[0].data(), p[1].data(), p[2].data(), f1[1].data(), all ? f2[1].data() : nullptr,
+                                  all ? id[1].data() : nullptr, n),
+                  0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto where = [&] {
+                return testing::Message() << "sample " << i << " at (" << p[0][i] << ", " << p[1][i] << ", " << p[2][i] << ")";
+            };
+            ASSERT_EQ(word(f1[0][i]), word(f1[1][i])) << where();
+            ASSERT_EQ(word(f2[0][i]), word(f2[1][i])) << where();
+            ASSERT_EQ(id[0][i], id[1][i]) << where();
+        }
+    }
+}
+
 constexpr std::size_t kHuge = std::numeric_limits<std::size_t>::max();
 
 // One call of each grid form whose arguments make it fail, or not, and what

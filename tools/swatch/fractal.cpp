@@ -221,7 +221,8 @@ float Fractal::Sampler::at(const host::Frame& inputs) {
         host::Frame& frame = *drift_;
         std::copy(p, p + 3, frame.slot(1));
         fractal_.drift_row_->entry(nullptr, frame.slot_count(), frame.argv());
-        fractal::displace(fractal_.options_.amount, frame.slot(0), &noise.q[0], &noise.q[1], &noise.q[2], 1);
+        const float* d = frame.slot(0);
+        fractal::displace(fractal_.options_.amount, {d, d + 1, d + 2}, &noise.q[0], &noise.q[1], &noise.q[2], 1);
     }
     fractal::sum(sum, noise, 1, srdnoise ? &angle : nullptr, &width, &result);
     return result;

@@ -1,0 +1,12 @@
+// The row search for x86-64 processors with AVX2, compiled as the AVX2 pair
+// search is; called only where the processor has it.
+#include "cellular/row_lanes.h"
+
+namespace cellular {
+
+void run_search_avx2(Column* const (&three)[3], const Columns& row, const double* x, const Run& run, double* f1,
+                     double* f2, std::uint32_t* id) {
+    search_run(three, row, x, run, f1, f2, id);
+}
+
+}  // namespace cellular
