@@ -14,7 +14,6 @@ import pytest
 from PIL import Image
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import Select
 
 from browser import Browser
 
@@ -75,13 +74,17 @@ def drawn(browser):
 
 
 def set_field(browser, element_id, value):
-    field = browser.driver.find_element(By.ID, element_id)
-    if field.tag_name == "select":
-        Select(field).select_by_value(value)
-    else:
-        browser.driver.execute_script(
-            "arguments[0].value = arguments[1]; arguments[0].dispatchEvent(new Event('change', {bubbles: true}))",
-            field, value)
+    """Sets a control as a user's change would, found and changed in one
+    script: the page may rebuild its controls between two WebDriver calls."""
+    found = browser.driver.execute_script("""
+        const field = document.getElementById(arguments[0]);
+        if (!field) return 'no control';
+        if (field.tagName === 'SELECT' && ![...field.options].some(o => o.value === arguments[1]))
+            return 'no option';
+        field.value = arguments[1];
+        field.dispatchEvent(new Event('change', {bubbles: true}));
+        return 'set';""", element_id, value)
+    assert found == "set", f"{element_id} = {value}: {found}"
 
 
 def settled(browser):
