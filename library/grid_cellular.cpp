@@ -32,39 +32,52 @@ void batch_row(const double* x, std::size_t n, double y, double z, double* f1, d
 
 }  // namespace
 
-void WorleyRows::row(const double* x, std::size_t nx, double y, double z, double* f1, double* f2,
-                     std::uint32_t* id) {
-    if (!(cellular::has_cube(y) && cellular::has_cube(z))) {
-        batch_row(x, nx, y, z, f1, f2, id);
-        return;
-    }
-    cellular::start_row(columns_, y, z);
-    // Samples from done on are left to the batch function until a run
-    // long enough to share comes.
-    std::size_t done = 0;
-    for (std::size_t i = 0; i < nx;) {
+void WorleyRows::piece(const double* x, std::size_t n) {
+    x_ = x;
+    n_ = n;
+    runs_ = 0;
+    for (std::size_t i = 0; i < n;) {
         if (!cellular::has_cube(x[i])) {
             ++i;
             continue;
         }
-        const cellular::Run run = cellular::run_from(x + i, nx - i);
+        const cellular::Run run = cellular::run_from(x + i, n - i);
         if (run.n >= kShortestRun) {
-            batch_row(x + done, i - done, y, z, f1 + done, at(f2, done), at(id, done));
-            cellular::nearest_two_run(columns_, x + i, run, f1 + i, at(f2, i), at(id, i));
-            done = i + run.n;
+            first_[runs_] = i;
+            run_[runs_++] = run;
         }
         i += run.n;
     }
-    batch_row(x + done, nx - done, y, z, f1 + done, at(f2, done), at(id, done));
 }
 
+void WorleyRows::row(double y, double z, double* f1, double* f2, std::uint32_t* id) {
+    if (runs_ == 0 || !(cellular::has_cube(y) && cellular::has_cube(z))) {
+        batch_row(x_, n_, y, z, f1, f2, id);
+        return;
+    }
+    cellular::start_row(columns_, y, z);
+    // The samples between runs are left to the batch function.
+    std::size_t done = 0;
+    for (std::size_t r = 0; r < runs_; ++r) {
+        const std::size_t i = first_[r];
+        batch_row(x_ + done, i - done, y, z, f1 + done, at(f2, done), at(id, done));
+        cellular::nearest_two_run(columns_, x_ + i, run_[r], f1 + i, at(f2, i), at(id, i));
+        done = i + run_[r].n;
+    }
+    batch_row(x_ + done, n_ - done, y, z, f1 + done, at(f2, done), at(id, done));
+}
+
+// A piece of x at a time, through every row.
 void worley(const double* x, std::size_t nx, const double* y, std::size_t ny, const double* z, std::size_t nz,
             double* f1, double* f2, std::uint32_t* id) {
     WorleyRows rows;
-    for (std::size_t k = 0; k < nz; ++k) {
-        for (std::size_t j = 0; j < ny; ++j) {
-            const std::size_t o = (k * ny + j) * nx;
-            rows.row(x, nx, y[j], z[k], f1 + o, at(f2, o), at(id, o));
+    for (std::size_t first = 0; first < nx; first += WorleyRows::kPiece) {
+        rows.piece(x + first, std::min(WorleyRows::kPiece, nx - first));
+        for (std::size_t k = 0; k < nz; ++k) {
+            for (std::size_t j = 0; j < ny; ++j) {
+                const std::size_t o = (k * ny + j) * nx + first;
+                rows.row(y[j], z[k], f1 + o, at(f2, o), at(id, o));
+            }
         }
     }
 }

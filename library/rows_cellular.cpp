@@ -50,21 +50,22 @@ void cellular_rows(const float* const (&axis)[3], float* f1, float* f2, float* i
     }
 }
 
-// A row of x at a time: x widened by blocks, the row's y and z once, the
-// rows sharing their cubes' points.
+// A block of x at a time, widened once, through every row, the rows sharing
+// their cubes' points.
 void cellular_grid(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
                    float* f1, float* f2, float* id) {
+    static_assert(kBlock <= grid::WorleyRows::kPiece, "a block is one piece of the rows");
     grid::WorleyRows rows;
-    for (std::size_t k = 0; k < nz; ++k) {
-        for (std::size_t j = 0; j < ny; ++j) {
-            const double yz[2] = {widened(y[j]), widened(z[k])};
-            for (std::size_t first = 0; first < nx; first += kBlock) {
-                const std::size_t m = std::min(kBlock, nx - first);
-                double xs[kBlock];
-                widen(x + first, m, xs);
+    for (std::size_t first = 0; first < nx; first += kBlock) {
+        const std::size_t m = std::min(kBlock, nx - first);
+        double xs[kBlock];
+        widen(x + first, m, xs);
+        rows.piece(xs, m);
+        for (std::size_t k = 0; k < nz; ++k) {
+            for (std::size_t j = 0; j < ny; ++j) {
                 const std::size_t o = (k * ny + j) * nx + first;
                 narrowed(m, f1 + o, at(f2, o), at(id, o), [&](double* d1, double* d2, std::uint32_t* ids) {
-                    rows.row(xs, m, yz[0], yz[1], d1, d2, ids);
+                    rows.row(widened(y[j]), widened(z[k]), d1, d2, ids);
                 });
             }
         }
