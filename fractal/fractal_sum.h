@@ -221,12 +221,13 @@ void sum_block(const Sum& s, Source& source, std::size_t count, const float* ang
                 }
                 add_filtered_terms<F, S>(a, b, fraction, amp, total, weight, fw, count, s.offset, s.lacunarity);
             }
+            amp = amp * s.gain;
+            octave = octave + 1;
+            if (!(octave < octaves)) break;  // no octave reads the scaled positions
             source.scale(s.lacunarity);
             if constexpr (F == Family::Srdnoise) {
                 for (std::size_t i = 0; i < count; ++i) turn[i] = turn[i] * s.lacunarity;
             }
-            amp = amp * s.gain;
-            octave = octave + 1;
         }
     }
     std::copy(total, total + count, out);
@@ -251,7 +252,7 @@ void sum_shape(const Sum& s, Source& source, std::size_t count, const float* ang
 // The sum of count elements, at most Capacity, at the positions the source
 // holds: out[i] for element i, whose first octave's angle is angle[i]
 // (srdnoise; null reads 0) and, where s.filtered, whose filter width is
-// width[i]. The source's positions are scaled past the last octave.
+// width[i]. The source's positions are left scaled for the last octave.
 template <std::size_t Capacity = kBlock, class Source>
 void sum(const Sum& s, Source& source, std::size_t count, const float* angle, const float* width, float* out) {
     switch (s.form.family) {
