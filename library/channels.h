@@ -33,6 +33,23 @@ inline void remap(float* v, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) v[i] = shadeop::remap(v[i]);
 }
 
+// The three channels' noise values of n samples at the coordinates at,
+// channel k's at the coordinates shifted for it: noise(axes, out, n) is a
+// batch noise of Dim coordinates.
+template <int Dim, std::size_t N, class Noise>
+void three_channels(const float* const (&at)[Dim], std::size_t n, Noise noise, float (&value)[3][N]) {
+    float shifted[Dim][N];
+    noise(at, value[0], n);
+    for (int k = 1; k < 3; ++k) {
+        const float* moved[Dim];
+        for (int a = 0; a < Dim; ++a) {
+            shift(at[a], n, k, a, shifted[a]);
+            moved[a] = shifted[a];
+        }
+        noise(moved, value[k], n);
+    }
+}
+
 // Three channels' noise values from first on, n of each, remapped and
 // interleaved.
 template <std::size_t N>

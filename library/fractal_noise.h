@@ -78,15 +78,12 @@ inline void Positions::displace() {
         if (at_[a] != own[a]) std::copy(at_[a], at_[a] + count_, own[a]);
         at_[a] = own[a];
     }
-    // The family's three-channel row, channel by channel, as the rows'
-    // forms compute it.
-    const auto noise = form_.sum.form.family == fractal::Family::Improvednoise ? batch::noise3 : batch::snoise3;
-    float drift[3][kBlock], shifted[3][kBlock];
-    noise(x, y, z, drift[0], count_);
-    for (int k = 1; k < 3; ++k) {
-        for (int a = 0; a < 3; ++a) channels::shift(own[a], count_, k, a, shifted[a]);
-        noise(shifted[0], shifted[1], shifted[2], drift[k], count_);
-    }
+    // The family's three-channel row, as the rows' forms compute it.
+    const auto noise3 = form_.sum.form.family == fractal::Family::Improvednoise ? batch::noise3 : batch::snoise3;
+    float drift[3][kBlock];
+    channels::three_channels<3>({x, y, z}, count_, [noise3](const float* const* p, float* out, std::size_t n) {
+        noise3(p[0], p[1], p[2], out, n);
+    }, drift);
     for (auto& channel : drift) channels::remap(channel, count_);
     fractal::displace(form_.amount, {drift[0], drift[1], drift[2]}, x, y, z, count_);
 }

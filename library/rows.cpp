@@ -25,16 +25,7 @@ void rows(const float* const (&axis)[Dim], int count, float* out, std::size_t n,
             continue;
         }
         float value[3][kBlock];
-        float shifted[Dim][kBlock];
-        noise(at, value[0], m);
-        for (int k = 1; k < 3; ++k) {
-            const float* moved[Dim];
-            for (int a = 0; a < Dim; ++a) {
-                channels::shift(at[a], m, k, a, shifted[a]);
-                moved[a] = shifted[a];
-            }
-            noise(moved, value[k], m);
-        }
+        channels::three_channels<Dim>(at, m, noise, value);
         channels::interleave(value, 0, m, out + 3 * first);
     }
 }
