@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 
 #include "batch.h"
 #include "grid_blocks.h"
@@ -14,54 +15,131 @@ namespace grid {
 namespace blocks {
 namespace {
 
-constexpr std::size_t kBlock = 256;
-// A multiple of every path's group of vectors (four vectors of 32-bit lanes
-// on AVX2).
-constexpr std::size_t kWholeRow = 64;
+// Samples per call of a batch function, and a multiple of every path's group
+// of vectors (four vectors of 32-bit lanes on AVX2).
+constexpr std::size_t kBlock = 1024;
+constexpr std::size_t kWhole = 64;
+// Rows per block where a block holds whole rows, so that the places held
+// stay few for rows of one sample or two.
+constexpr std::size_t kMostRows = 256;
 
-// v at to[0..n), in whole chunks of kChunk: the stores run past n, into
-// room the caller leaves, so that a short row costs a store or two and no
-// loop of unknown length.
-constexpr std::size_t kChunk = 8;
-template <class T>
-inline void spread(T* to, std::size_t n, T v) {
-    for (std::size_t i = 0; i < n; i += kChunk) {
-        for (std::size_t k = 0; k < kChunk; ++k) to[i + k] = v;
+// v at to[0..n) exactly, in stores of sixteen, or of four for fewer: where
+// n is not a multiple of the store, the last one overlaps the one before.
+template <std::size_t K>
+inline void put(float* to, float v) {
+    for (std::size_t k = 0; k < K; ++k) to[k] = v;
+}
+template <std::size_t K>
+inline void fill_by(float* to, std::size_t n, float v) {
+    for (std::size_t i = 0; i + K < n; i += K) put<K>(to + i, v);
+    put<K>(to + n - K, v);
+}
+inline void fill(float* to, std::size_t n, float v) {
+    if (n >= 16) return fill_by<16>(to, n, v);
+    if (n >= 4) return fill_by<4>(to, n, v);
+    for (std::size_t i = 0; i < n; ++i) to[i] = v;
+}
+
+// One of the axes after x as the rows pass, x fastest: its place, the rows
+// until the place moves on, and the rows between moves.
+struct AxisWalk {
+    std::size_t place = 0, left, stride, length;
+    // Calls run(first, end, place) for the rows of the next count, in runs
+    // of one place.
+    template <class Run>
+    void rows(std::size_t count, Run run) {
+        for (std::size_t r = 0; r < count;) {
+            const std::size_t m = std::min(left, count - r);
+            run(r, r + m, place);
+            r += m;
+            if ((left -= m) == 0) {
+                left = stride;
+                if (++place == length) place = 0;
+            }
+        }
+    }
+};
+
+template <int Axes>
+void start_walks(const std::size_t (&lengths)[Axes], AxisWalk (&walks)[Axes]) {
+    std::size_t stride = 1;
+    for (int a = 0; a < Axes; ++a) {
+        walks[a].left = walks[a].stride = stride;
+        walks[a].length = lengths[a];
+        stride *= lengths[a];
     }
 }
 
 // Calls block(xs, n, others, first) for every run of n <= kBlock samples
 // from sample first on, xs their x coordinates and others[a] their
-// coordinates on axis a + 1. Rows of whole groups of vectors are blocks of
-// their own, their x coordinates the axis itself and the others filled only
-// when they change; shorter rows share blocks, so that the batch functions
-// see whole vectors, and read their x coordinates from the row repeated
-// once (or, for rows of a block or more, copied in).
-template <class T, int Axes, class Block>
-void each_block(const T* x, std::size_t nx, const T* const (&rest)[Axes], const std::size_t (&lengths)[Axes],
+// coordinates on axis a + 1, so that the batch functions see whole vectors.
+// A block's coordinates are written only where they change:
+// - rows of whole blocks read x from the axis itself, and the other axes are
+//   filled when they move on;
+// - shorter rows, where a whole number of them makes whole groups of vectors
+//   in a block, take the same places in every block: x is written once for
+//   all, and a row's place on another axis only where the row held there
+//   had another coordinate, a run of rows at a time;
+// - the others (rows of 17 samples or more) share blocks as they come, x
+//   read from the row repeated once.
+template <int Axes, class Block>
+void each_block(const float* x, std::size_t nx, const float* const (&rest)[Axes], const std::size_t (&lengths)[Axes],
                 Block block) {
-    T others[Axes][kBlock + kChunk];
-    const T* columns[Axes];
+    alignas(64) float others[Axes][kBlock];
+    const float* columns[Axes];
     for (int a = 0; a < Axes; ++a) columns[a] = others[a];
-    std::size_t index[Axes] = {};
     std::size_t rows = 1;
     for (std::size_t length : lengths) rows *= length;
-    if (nx % kWholeRow == 0) {
-        const std::size_t m = std::min(nx, kBlock);
-        std::size_t filled_from[Axes];
-        for (int a = 0; a < Axes; ++a) filled_from[a] = SIZE_MAX;
+    AxisWalk walks[Axes];
+    start_walks(lengths, walks);
+    if (nx % kWhole == 0 && nx >= kBlock) {
+        std::size_t held[Axes];
+        std::fill_n(held, Axes, SIZE_MAX);
         for (std::size_t r = 0; r < rows; ++r) {
             for (int a = 0; a < Axes; ++a) {
-                if (filled_from[a] != index[a]) std::fill_n(others[a], m, rest[a][filled_from[a] = index[a]]);
+                walks[a].rows(1, [&](std::size_t, std::size_t, std::size_t place) {
+                    if (held[a] != place) fill(others[a], kBlock, rest[a][held[a] = place]);
+                });
             }
             for (std::size_t i = 0; i < nx; i += kBlock) block(x + i, std::min(kBlock, nx - i), columns, r * nx + i);
-            for (int a = 0; a < Axes && ++index[a] == lengths[a]; ++a) index[a] = 0;
         }
         return;
     }
-    // Short rows: the block's x coordinates start at its first sample's
-    // place in the row repeated.
-    T xs[2 * kBlock];
+    const std::size_t period = nx / std::gcd(nx, kWhole) * kWhole;
+    if (period <= kBlock) {
+        const std::size_t rows_per_period = period / nx;
+        const std::size_t per_block = std::min(kBlock / period, std::max<std::size_t>(1, kMostRows / rows_per_period)) *
+                                      rows_per_period;
+        alignas(64) float xs[kBlock];
+        for (std::size_t s = 0; s < per_block; ++s) std::copy(x, x + nx, xs + s * nx);
+        std::size_t held[Axes][kMostRows];
+        for (auto& places : held) std::fill_n(places, per_block, SIZE_MAX);
+        for (std::size_t r = 0; r < rows;) {
+            const std::size_t m = std::min(per_block, rows - r);
+            // Axis y moves on every row: its places are kept up row by row.
+            AxisWalk& y = walks[0];
+            for (std::size_t s = 0; s < m; ++s) {
+                if (held[0][s] != y.place) fill(others[0] + s * nx, nx, rest[0][held[0][s] = y.place]);
+                if (++y.place == y.length) y.place = 0;
+            }
+            for (int a = 1; a < Axes; ++a) {
+                std::size_t* h = held[a];
+                walks[a].rows(m, [&](std::size_t first, std::size_t end, std::size_t place) {
+                    std::size_t s = first;
+                    while (s < end && h[s] == place) ++s;
+                    if (s == end) return;
+                    std::fill(h + s, h + end, place);
+                    fill(others[a] + s * nx, (end - s) * nx, rest[a][place]);
+                });
+            }
+            block(xs, m * nx, columns, r * nx);
+            r += m;
+        }
+        return;
+    }
+    // The block's x coordinates start at its first sample's place in the row
+    // repeated.
+    alignas(64) float xs[2 * kBlock];
     const bool repeated = nx < kBlock;
     if (repeated) {
         for (std::size_t e = 0; e < kBlock + nx; ++e) xs[e] = x[e % nx];
@@ -73,15 +151,18 @@ void each_block(const T* x, std::size_t nx, const T* const (&rest)[Axes], const 
         filled = 0;
     };
     for (std::size_t r = 0; r < rows; ++r) {
+        std::size_t places[Axes];
+        for (int a = 0; a < Axes; ++a) {
+            walks[a].rows(1, [&](std::size_t, std::size_t, std::size_t place) { places[a] = place; });
+        }
         for (std::size_t i = 0; i < nx;) {
             const std::size_t m = std::min(nx - i, kBlock - filled);
             if (!repeated) std::copy(x + i, x + i + m, xs + filled);
-            for (int a = 0; a < Axes; ++a) spread(others[a] + filled, m, rest[a][index[a]]);
+            for (int a = 0; a < Axes; ++a) fill(others[a] + filled, m, rest[a][places[a]]);
             filled += m;
             i += m;
             if (filled == kBlock) send();
         }
-        for (int a = 0; a < Axes && ++index[a] == lengths[a]; ++a) index[a] = 0;
     }
     if (filled != 0) send();
 }
@@ -89,55 +170,55 @@ void each_block(const T* x, std::size_t nx, const T* const (&rest)[Axes], const 
 }  // namespace
 
 void noise2(const float* x, std::size_t nx, const float* y, std::size_t ny, float* out) {
-    each_block<float, 1>(x, nx, {y}, {ny}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
+    each_block<1>(x, nx, {y}, {ny}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
         batch::noise2(xs, c[0], out + o, n);
     });
 }
 void noise3(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
             float* out) {
-    each_block<float, 2>(x, nx, {y, z}, {ny, nz}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
+    each_block<2>(x, nx, {y, z}, {ny, nz}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
         batch::noise3(xs, c[0], c[1], out + o, n);
     });
 }
 void noise4(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
             const float* w, std::size_t nw, float* out) {
-    each_block<float, 3>(x, nx, {y, z, w}, {ny, nz, nw}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
+    each_block<3>(x, nx, {y, z, w}, {ny, nz, nw}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
         batch::noise4(xs, c[0], c[1], c[2], out + o, n);
     });
 }
 
 void pnoise2(const float* x, std::size_t nx, const float* y, std::size_t ny, int px, int py, float* out) {
-    each_block<float, 1>(x, nx, {y}, {ny}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
+    each_block<1>(x, nx, {y}, {ny}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
         batch::pnoise2(xs, c[0], px, py, out + o, n);
     });
 }
 void pnoise3(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
              int px, int py, int pz, float* out) {
-    each_block<float, 2>(x, nx, {y, z}, {ny, nz}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
+    each_block<2>(x, nx, {y, z}, {ny, nz}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
         batch::pnoise3(xs, c[0], c[1], px, py, pz, out + o, n);
     });
 }
 void pnoise4(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
              const float* w, std::size_t nw, int px, int py, int pz, int pw, float* out) {
-    each_block<float, 3>(x, nx, {y, z, w}, {ny, nz, nw}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
+    each_block<3>(x, nx, {y, z, w}, {ny, nz, nw}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
         batch::pnoise4(xs, c[0], c[1], c[2], px, py, pz, pw, out + o, n);
     });
 }
 
 void snoise2(const float* x, std::size_t nx, const float* y, std::size_t ny, float* out) {
-    each_block<float, 1>(x, nx, {y}, {ny}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
+    each_block<1>(x, nx, {y}, {ny}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
         batch::snoise2(xs, c[0], out + o, n);
     });
 }
 void snoise3(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
              float* out) {
-    each_block<float, 2>(x, nx, {y, z}, {ny, nz}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
+    each_block<2>(x, nx, {y, z}, {ny, nz}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
         batch::snoise3(xs, c[0], c[1], out + o, n);
     });
 }
 void snoise4(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
              const float* w, std::size_t nw, float* out) {
-    each_block<float, 3>(x, nx, {y, z, w}, {ny, nz, nw}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
+    each_block<3>(x, nx, {y, z, w}, {ny, nz, nw}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
         batch::snoise4(xs, c[0], c[1], c[2], out + o, n);
     });
 }
@@ -146,13 +227,13 @@ void snoise4(const float* x, std::size_t nx, const float* y, std::size_t ny, con
 // and cosine taken once per block.
 void srdnoise2(const float* x, std::size_t nx, const float* y, std::size_t ny, float angle, float* out, float* dx,
                float* dy) {
-    each_block<float, 2>(x, nx, {y, &angle}, {ny, 1}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
+    each_block<2>(x, nx, {y, &angle}, {ny, 1}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
         batch::srdnoise2(xs, c[0], c[1], out + o, dx ? dx + o : nullptr, dy ? dy + o : nullptr, n, true);
     });
 }
 void srdnoise3(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
                float angle, float* out, float* dx, float* dy, float* dz) {
-    each_block<float, 3>(x, nx, {y, z, &angle}, {ny, nz, 1}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
+    each_block<3>(x, nx, {y, z, &angle}, {ny, nz, 1}, [&](const float* xs, std::size_t n, const float* const* c, std::size_t o) {
         batch::srdnoise3(xs, c[0], c[1], c[2], out + o, dx ? dx + o : nullptr, dy ? dy + o : nullptr,
                          dz ? dz + o : nullptr, n, true);
     });

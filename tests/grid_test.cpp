@@ -274,11 +274,13 @@ void expect_same(const Words& got, const Words& want, std::size_t samples, const
     }
 }
 
-// Rows of x coordinates at one step, the other axes short.
+// Rows of x coordinates at one step, the other axes short, or as long as
+// the baked axes, so that short rows fill many blocks.
 struct Rows {
     const char* name;
     float first, step;
     std::size_t length;
+    bool long_columns = false;
 };
 
 Axes rows_of(const Rows& r) {
@@ -286,20 +288,30 @@ Axes rows_of(const Rows& r) {
     a.f[0].clear();
     for (std::size_t i = 0; i < r.length; ++i) a.f[0].push_back(r.first + static_cast<float>(i) * r.step);
     const std::size_t others[4] = {0, 3, 2, 2};
-    for (int k = 1; k < 4; ++k) a.f[k].resize(others[k]);
+    if (!r.long_columns) {
+        for (int k = 1; k < 4; ++k) a.f[k].resize(others[k]);
+    }
     for (int k = 0; k < 3; ++k) a.d[k].assign(a.f[k].begin(), a.f[k].end());
     return a;
 }
 
 // Rows longer than the kernels take in one piece, in runs of many samples
 // in one x cell and of one; rows crossing a cell every sample or two; rows
-// shorter than a group of vectors and shorter than half of one.
+// shorter than a group of vectors and shorter than half of one; rows of one
+// sample and of a few, and rows of whole groups, over many blocks.
 TEST(Grid, RowsOfAnyRunLengthEqualThePositionArrayForm) {
     const Rows rows[] = {{"long rows", -7.3f, 0.0078125f, 2500},
                          {"long rows of a cell a sample", -1717.7f, 1.37f, 2500},
+                         {"rows of whole blocks", -3.1f, 0.37f, 1088},
                          {"a cell every sample or two", -20.1f, 0.7f, 45},
                          {"rows of 21", -9.9f, 1.37f, 21},
-                         {"rows of 7", 3.3f, -1.37f, 7}};
+                         {"rows of 7", 3.3f, -1.37f, 7},
+                         {"rows of 7 over long columns", 3.3f, -1.37f, 7, true},
+                         {"rows of 16 over long columns", -1.1f, 0.37f, 16, true},
+                         {"rows of 3 over long columns", 0.2f, 0.61f, 3, true},
+                         {"rows of 1 over long columns", 1.7f, 1.0f, 1, true},
+                         {"rows of 128", -4.4f, 0.37f, 128},
+                         {"rows of 100", -4.4f, 0.37f, 100}};
     for (const Rows& r : rows) {
         const Axes axes = rows_of(r);
         for (int p = 0; p < batch::path_count(); ++p) {
