@@ -80,6 +80,12 @@ Grid<float>& short_rows() {
     static Grid<float> g(16, 512, 128, 0.37f);
     return g;
 }
+// 7-sample rows: shorter than half a group of vectors, which the lattice
+// grid kernels leave to blocks of positions.
+Grid<float>& rows_of_7() {
+    static Grid<float> g(7, 512, 256, 0.37f);
+    return g;
+}
 Grid<double>& cells() {
     static Grid<double> g(128, 128, 64, 1.0 / 8);
     return g;
@@ -131,8 +137,9 @@ void register_grids() {
         shadeops_worley(c.dense[0].data(), c.dense[1].data(), c.dense[2].data(), c.out.data(), nullptr, nullptr,
                         c.size());
     });
-    // Grids the kernels leave to blocks of positions: rows short of a whole
-    // block (16 samples of snoise3), the 4-D simplex and the rotating noise.
+    // Grids the kernels leave to blocks of positions: rows of 16 samples of
+    // snoise3 crossing cells every few, rows of 7 of noise3, the 4-D simplex
+    // and the rotating noise.
     add("snoise3_short_rows_grid", volume_samples, [] {
         auto& s = short_rows();
         shadeops_snoise3_grid(s.axis[0].data(), 16, s.axis[1].data(), 512, s.axis[2].data(), 128, s.out.data());
@@ -140,6 +147,15 @@ void register_grids() {
     add("snoise3_short_rows_points", volume_samples, [] {
         auto& s = short_rows();
         shadeops_snoise3(s.dense[0].data(), s.dense[1].data(), s.dense[2].data(), s.out.data(), s.size());
+    });
+    const std::size_t rows_of_7_samples = 7 * 512 * 256;
+    add("noise3_rows7_grid", rows_of_7_samples, [] {
+        auto& s = rows_of_7();
+        shadeops_noise3_grid(s.axis[0].data(), 7, s.axis[1].data(), 512, s.axis[2].data(), 256, s.out.data());
+    });
+    add("noise3_rows7_points", rows_of_7_samples, [] {
+        auto& s = rows_of_7();
+        shadeops_noise3(s.dense[0].data(), s.dense[1].data(), s.dense[2].data(), s.out.data(), s.size());
     });
     static const float w = 0.5f;
     add("snoise4_grid", volume_samples, [] {
