@@ -107,9 +107,10 @@ void each_block(const float* x, std::size_t nx, const float* const (&rest)[Axes]
     }
     const std::size_t period = nx / std::gcd(nx, kWhole) * kWhole;
     if (period <= kBlock) {
+        // A grid of one block needs no places kept for the next.
         const std::size_t rows_per_period = period / nx;
-        const std::size_t per_block = std::min(kBlock / period, std::max<std::size_t>(1, kMostRows / rows_per_period)) *
-                                      rows_per_period;
+        const std::size_t per_block = std::min(
+            rows, std::min(kBlock / period, std::max<std::size_t>(1, kMostRows / rows_per_period)) * rows_per_period);
         alignas(64) float xs[kBlock];
         for (std::size_t s = 0; s < per_block; ++s) std::copy(x, x + nx, xs + s * nx);
         std::size_t held[Axes][kMostRows];
@@ -142,7 +143,8 @@ void each_block(const float* x, std::size_t nx, const float* const (&rest)[Axes]
     alignas(64) float xs[2 * kBlock];
     const bool repeated = nx < kBlock;
     if (repeated) {
-        for (std::size_t e = 0; e < kBlock + nx; ++e) xs[e] = x[e % nx];
+        const std::size_t reach = std::min(kBlock, rows * nx) + nx;
+        for (std::size_t e = 0; e < reach; ++e) xs[e] = x[e % nx];
     }
     std::size_t filled = 0, first = 0;
     const auto send = [&] {

@@ -11,7 +11,9 @@
 // then each sample looks up only its corners' outermost hashes, perm[x cell
 // + inner hash], the batch kernels' way, a group of vectors at a time, and
 // blends as they do; the axes' cells, offsets and fade weights and the inner
-// hashes are still found once per chunk and once per row.
+// hashes are still found once per chunk and once per row. Rows shorter than
+// half a group of vectors go several to a group, each of its vectors one
+// row's, with that row's inner hashes in its lanes.
 //
 // Within a run a corner's hash is fixed, and with it which offsets its
 // gradient takes: the gradient is the sample's x offset, sign flipped or
@@ -206,6 +208,45 @@ struct Row {
     float fade[4];
     int inner[1 << (N - 1)];
 };
+
+// One coordinate of axis k after x, taken apart as make_row takes it: its
+// sides' offsets, its fade weight and the cells its sides index perm with.
+struct AxisPart {
+    float offset[2];
+    float fade;
+    int side[2];
+};
+
+template <class Wrap>
+inline AxisPart part_of(float c, int k, const Wraps<Wrap>& wraps) {
+    Floats4 v{};
+    v[k - 1] = c;
+    const gn::Axes a = gn::make_axes(v, wraps.axes());
+    AxisPart p;
+    for (int s = 0; s < 2; ++s) {
+        p.offset[s] = a.offset[s][k - 1];
+        p.side[s] = side_cell<Wrap>(a, s, k - 1);
+    }
+    p.fade = a.fade[k - 1];
+    return p;
+}
+
+// make_row from the parts of the row's y and of its further coordinates,
+// whose inner hashes perm[z cell + ...] of every combination of sides are
+// lower, side of axis k at bit N - 1 - k.
+template <int N>
+inline void row_of(const AxisPart& y, const AxisPart* further, const int* lower, Row<N>& r) {
+    for (int s = 0; s < 2; ++s) r.offset[s][1] = y.offset[s];
+    r.fade[1] = y.fade;
+    for (int k = 2; k < N; ++k) {
+        for (int s = 0; s < 2; ++s) r.offset[s][k] = further[k - 2].offset[s];
+        r.fade[k] = further[k - 2].fade;
+    }
+    constexpr int kLower = 1 << (N - 2);
+    for (int rest = 0; rest < (1 << (N - 1)); ++rest) {
+        r.inner[rest] = lattice::perm[y.side[rest / kLower] + lower[rest % kLower]];
+    }
+}
 
 // The gradient's sums of a row's offsets after x, for every combination of
 // sides and every hash, which the runs take.
@@ -422,6 +463,110 @@ HWY_INLINE void RowBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>
     }
 }
 
+// Rows shorter than half a group of vectors, several to a group, each row a
+// vector or two of it, sample by sample as RowBySamples takes one: the x
+// axis's cells, offsets and fade weights the same in every row, and each
+// vector's lanes its own row's inner hashes, offsets and fade weights.
+template <int N>
+HWY_INLINE void RowsBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>* rows, std::size_t count,
+                              float* o) {
+    const DF df;
+    const D8 d8;
+    const std::size_t lanes = hn::Lanes(df);
+    const std::size_t per_row = (n + lanes - 1) / lanes;
+    const std::size_t rows_per_group = kGroup / per_row;
+    // Byte b of a group: the x cells of its sample, and the place of its
+    // row in the group, by which each row's inner hash is spread over the
+    // lanes from a word of the group's rows' hashes.
+    HWY_ALIGN std::uint8_t cells[2][kGroupLanes];
+    HWY_ALIGN std::uint8_t row_of_byte[kGroupLanes];
+    for (std::size_t k = 0; k < kGroup; ++k) {
+        for (int s = 0; s < 2; ++s) std::copy_n(x.cell[s] + (k % per_row) * lanes, lanes, cells[s] + k * lanes);
+        std::fill_n(row_of_byte + k * lanes, lanes, static_cast<std::uint8_t>(k / per_row));
+    }
+    const V8 row_bytes = hn::Load(d8, row_of_byte);
+    const hn::Repartition<std::uint32_t, D8> d32;
+    for (std::size_t first = 0; first < count; first += rows_per_group) {
+        const std::size_t m = std::min(rows_per_group, count - first);
+        const lg::Row<N>* group = rows + first;
+        HWY_ALIGN std::uint8_t hash[1 << N][kGroupLanes];
+        for (int rest = 0; rest < (1 << (N - 1)); ++rest) {
+            std::uint32_t word = 0;
+            for (std::size_t r = 0; r < m; ++r) word |= static_cast<std::uint32_t>(group[r].inner[rest]) << (8 * r);
+            const V8 inner = hn::TableLookupBytes(hn::BitCast(d8, hn::Set(d32, word)), row_bytes);
+            for (int s = 0; s < 2; ++s) {
+                hn::Store(GradientCodeBytes<N>(hn::Add(hn::Load(d8, cells[s]), inner)), d8, hash[s << (N - 1) | rest]);
+            }
+        }
+        for (std::size_t k = 0; k < m * per_row; ++k) {
+            const lg::Row<N>& row = group[k / per_row];
+            const std::size_t part = (k % per_row) * lanes;
+            Vectors<DF, 2> offset[N];
+            Vectors<DF, N> fade;
+            for (int a = 1; a < N; ++a) {
+                offset[a].Set(0, hn::Set(df, row.offset[0][a]));
+                offset[a].Set(1, hn::Set(df, row.offset[1][a]));
+                fade.Set(a, hn::Set(df, row.fade[a]));
+            }
+            const VF offset0 = hn::LoadU(df, x.offset[0] + part);
+            offset[0].Set(0, offset0);
+            offset[0].Set(1, hn::Sub(offset0, hn::Set(df, 1.0f)));
+            fade.Set(0, hn::LoadU(df, x.fade + part));
+            const VF blend = BlendCorners<N, 0>(offset, fade, hash, k * lanes, 0);
+            const VF v = hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend);
+            float* to = o + (first + k / per_row) * n + part;
+            if (part + lanes <= n) {
+                hn::StoreU(v, df, to);
+            } else {
+                StoreFirst(v, n - part, to);
+            }
+        }
+    }
+}
+
+// Whether a row is shorter than half a group of vectors, and so one or two
+// vectors of a group that holds several rows.
+HWY_INLINE bool ShortRow(std::size_t n) { return 2 * n < kGroup * hn::Lanes(DF()); }
+
+// A grid of rows shorter than half a group of vectors: the x axis taken
+// apart once, y a piece of its axis at a time, the further axes once per
+// plane of rows, and each row put together from its parts.
+template <int N, class Wrap>
+void ShortRows(const float* const* axis, const std::size_t* count, const lg::Wraps<Wrap>& wraps, lg::XAxis& x,
+               float* out) {
+    constexpr std::size_t kPiece = 256;
+    const std::size_t n = count[0], ny = count[1];
+    const std::size_t lanes = hn::Lanes(DF());
+    const std::size_t per_group = kGroup / ((n + lanes - 1) / lanes);
+    MakeXAxis(axis[0], n, XWrap(wraps), x);
+    std::size_t planes = 1;
+    for (int k = 2; k < N; ++k) planes *= count[k];
+    lg::AxisPart ys[kPiece];
+    for (std::size_t first = 0; first < ny; first += kPiece) {
+        const std::size_t m = std::min(kPiece, ny - first);
+        for (std::size_t j = 0; j < m; ++j) ys[j] = lg::part_of(axis[1][first + j], 1, wraps);
+        std::size_t index[4] = {};
+        for (std::size_t p = 0; p < planes; ++p) {
+            lg::AxisPart further[2];
+            for (int k = 2; k < N; ++k) further[k - 2] = lg::part_of(axis[k][index[k]], k, wraps);
+            int lower[1 << (N - 2)];
+            for (int t = 0; t < (1 << (N - 2)); ++t) {
+                int h = 0;
+                for (int k = N - 1; k >= 2; --k) h = lattice::perm[further[k - 2].side[(t >> (N - 1 - k)) & 1] + h];
+                lower[t] = h;
+            }
+            float* plane = out + (p * ny + first) * n;
+            for (std::size_t j = 0; j < m; j += per_group) {
+                lg::Row<N> group[kGroup];
+                const std::size_t g = std::min(per_group, m - j);
+                for (std::size_t r = 0; r < g; ++r) lg::row_of<N>(ys[j + r], further, lower, group[r]);
+                RowsBySamples<N>(x, n, group, g, plane + j * n);
+            }
+            for (int k = 2; k < N && ++index[k] == count[k]; ++k) index[k] = 0;
+        }
+    }
+}
+
 // Whether a chunk's runs share enough: the runs cost 2^N corners per run
 // of samples in one x cell and a vector per sample or less, the samples 2^N
 // byte lookups per group of vectors and a vector per sample. Measured, the
@@ -437,6 +582,7 @@ template <int N, class Wrap>
 void LatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
     const lg::Wraps<Wrap> wraps(periods);
     lg::XAxis x;
+    if (ShortRow(count[0])) return ShortRows<N, Wrap>(axis, count, wraps, x, out);
     std::size_t rows = 1;
     for (int k = 1; k < N; ++k) rows *= count[k];
     for (std::size_t first = 0; first < count[0]; first += lg::kChunk) {
@@ -460,12 +606,13 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
     }
 }
 
-// Rows shorter than half a group of vectors leave most of the samples'
-// lookups unused: there the batch functions, which take several rows at
-// once, are the faster (measured).
+// Short rows that would leave more than a quarter of their vectors' lanes
+// idle are the faster in the batch functions, which take several rows to a
+// vector (measured).
 template <int N, class Wrap>
 HWY_INLINE bool TryLatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
-    if (2 * count[0] < kGroup * hn::Lanes(DF())) return false;
+    const std::size_t n = count[0], lanes = hn::Lanes(DF());
+    if (ShortRow(n) && 4 * n < 3 * lanes * ((n + lanes - 1) / lanes)) return false;
     LatticeGrid<N, Wrap>(axis, count, periods, out);
     return true;
 }

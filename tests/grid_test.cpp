@@ -307,6 +307,7 @@ TEST(Grid, RowsOfAnyRunLengthEqualThePositionArrayForm) {
                          {"rows of 21", -9.9f, 1.37f, 21},
                          {"rows of 7", 3.3f, -1.37f, 7},
                          {"rows of 7 over long columns", 3.3f, -1.37f, 7, true},
+                         {"rows of 12 over long columns", 2.9f, -0.37f, 12, true},
                          {"rows of 16 over long columns", -1.1f, 0.37f, 16, true},
                          {"rows of 3 over long columns", 0.2f, 0.61f, 3, true},
                          {"rows of 1 over long columns", 1.7f, 1.0f, 1, true},
