@@ -117,11 +117,21 @@ void each_block(const float* x, std::size_t nx, const float* const (&rest)[Axes]
         for (auto& places : held) std::fill_n(places, per_block, SIZE_MAX);
         for (std::size_t r = 0; r < rows;) {
             const std::size_t m = std::min(per_block, rows - r);
-            // Axis y moves on every row: its places are kept up row by row.
+            // Axis y moves on every row: its places are kept up row by row,
+            // or, for rows of one sample, copied from the axis as they come.
             AxisWalk& y = walks[0];
-            for (std::size_t s = 0; s < m; ++s) {
-                if (held[0][s] != y.place) fill(others[0] + s * nx, nx, rest[0][held[0][s] = y.place]);
-                if (++y.place == y.length) y.place = 0;
+            if (nx == 1) {
+                for (std::size_t s = 0; s < m;) {
+                    const std::size_t run = std::min(m - s, y.length - y.place);
+                    std::copy_n(rest[0] + y.place, run, others[0] + s);
+                    s += run;
+                    if ((y.place += run) == y.length) y.place = 0;
+                }
+            } else {
+                for (std::size_t s = 0; s < m; ++s) {
+                    if (held[0][s] != y.place) fill(others[0] + s * nx, nx, rest[0][held[0][s] = y.place]);
+                    if (++y.place == y.length) y.place = 0;
+                }
             }
             for (int a = 1; a < Axes; ++a) {
                 std::size_t* h = held[a];
