@@ -80,10 +80,15 @@ Grid<float>& short_rows() {
     static Grid<float> g(16, 512, 128, 0.37f);
     return g;
 }
-// 7-sample rows: shorter than half a group of vectors, which the lattice
-// grid kernels leave to blocks of positions.
+// Rows shorter than half a group of vectors: 7 samples, which the lattice
+// grid kernels take several rows to a group, and 3, which they leave to
+// blocks of positions.
 Grid<float>& rows_of_7() {
     static Grid<float> g(7, 512, 256, 0.37f);
+    return g;
+}
+Grid<float>& rows_of_3() {
+    static Grid<float> g(3, 512, 683, 0.37f);
     return g;
 }
 Grid<double>& cells() {
@@ -138,8 +143,8 @@ void register_grids() {
                         c.size());
     });
     // Grids the kernels leave to blocks of positions: rows of 16 samples of
-    // snoise3 crossing cells every few, rows of 7 of noise3, the 4-D simplex
-    // and the rotating noise.
+    // snoise3 crossing cells every few, rows of 3 of noise3, the 4-D simplex
+    // and the rotating noise; and noise3's rows of 7, several to a group.
     add("snoise3_short_rows_grid", volume_samples, [] {
         auto& s = short_rows();
         shadeops_snoise3_grid(s.axis[0].data(), 16, s.axis[1].data(), 512, s.axis[2].data(), 128, s.out.data());
@@ -155,6 +160,15 @@ void register_grids() {
     });
     add("noise3_rows7_points", rows_of_7_samples, [] {
         auto& s = rows_of_7();
+        shadeops_noise3(s.dense[0].data(), s.dense[1].data(), s.dense[2].data(), s.out.data(), s.size());
+    });
+    const std::size_t rows_of_3_samples = 3 * 512 * 683;
+    add("noise3_rows3_grid", rows_of_3_samples, [] {
+        auto& s = rows_of_3();
+        shadeops_noise3_grid(s.axis[0].data(), 3, s.axis[1].data(), 512, s.axis[2].data(), 683, s.out.data());
+    });
+    add("noise3_rows3_points", rows_of_3_samples, [] {
+        auto& s = rows_of_3();
         shadeops_noise3(s.dense[0].data(), s.dense[1].data(), s.dense[2].data(), s.out.data(), s.size());
     });
     static const float w = 0.5f;
