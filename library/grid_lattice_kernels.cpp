@@ -531,8 +531,9 @@ HWY_INLINE bool ShortRow(std::size_t n) { return 2 * n < kGroup * hn::Lanes(DF()
 // A grid of rows shorter than half a group of vectors: the x axis taken
 // apart once, y a piece of its axis at a time, the further axes once per
 // plane of rows, and each row put together from its parts.
+// Kept out of LatticeGrid, whose loops it would otherwise crowd.
 template <int N, class Wrap>
-void ShortRows(const float* const* axis, const std::size_t* count, const lg::Wraps<Wrap>& wraps, lg::XAxis& x,
+HWY_NOINLINE void ShortRows(const float* const* axis, const std::size_t* count, const lg::Wraps<Wrap>& wraps, lg::XAxis& x,
                float* out) {
     constexpr std::size_t kPiece = 256;
     const std::size_t n = count[0], ny = count[1];

@@ -34,5 +34,9 @@ void snoise3(const float* x, std::size_t nx, const float* y, std::size_t ny, con
              float* out) {
     blocks::snoise3(x, nx, y, ny, z, nz, out);
 }
+void snoise4(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
+             const float* w, std::size_t nw, float* out) {
+    blocks::snoise4(x, nx, y, ny, z, nz, w, nw, out);
+}
 
 }  // namespace grid

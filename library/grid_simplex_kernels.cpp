@@ -1,10 +1,13 @@
-// Grid kernels of the simplex noise in two and three dimensions. The skew
+// Grid kernels of the simplex noise in two to four dimensions. The skew
 // mixes the axes, so every sample is located, walked and summed as the batch
 // kernels do it (simplex_cell-inl.h, simplex_kernels.cpp); what neighbouring
 // samples share is their skewed cube, and with it the hashes of the cube's
 // corners. Those are looked up once per cube, while a row stays in it, and
 // each sample's walk picks its simplex's corners among them: the very hash
-// values the batch kernels look up corner by corner.
+// values the batch kernels look up corner by corner. Rows of whole groups of
+// vectors that share no cubes, and those of four dimensions, are located and
+// summed by the batch kernels' groups, the rows' other coordinates in every
+// lane.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "grid_simplex_kernels.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
@@ -246,25 +249,61 @@ void SimplexGrid(const float* const* axis, const std::size_t* count, float* out)
 // cells in runs of at least a vector's lanes, over rows of a group or
 // more.
 HWY_INLINE bool WorthSharing(const float* x, std::size_t nx) {
+    const std::size_t lanes = hn::Lanes(DF());
+    if (nx < kGroupLanes) return false;
+    return CellRunsAtMost(x, nx, nx / lanes);
+}
+
+// Rows of whole groups of vectors that share no cubes: the batch kernels'
+// groups, x from the row and the row's other coordinates in every lane, so
+// that no block of positions is filled.
+template <int N>
+void PlainRows(const float* const* axis, const std::size_t* count, float* out) {
+    const DF df;
+    const std::size_t lanes = hn::Lanes(df), group = kGroup * lanes;
+    const std::size_t nx = count[0];
+    std::size_t rows = 1;
+    for (int k = 1; k < N; ++k) rows *= count[k];
+    std::size_t index[N] = {};
+    for (std::size_t r = 0; r < rows; ++r) {
+        Vectors<DF, N> other;
+        for (int a = 1; a < N; ++a) other.Set(a, hn::Set(df, axis[a][index[a]]));
+        const float* x = axis[0];
+        float* o = out + r * nx;
+        for (std::size_t i = 0; i < nx; i += group) {
+            SimplexGroup<N> g;
+            LocateGroupOf<N, true>([&](int a, int k) { return a == 0 ? hn::LoadU(df, x + i + k * lanes) : other[a]; },
+                                   g);
+            SnoiseOfGroup<N>(g, o + i);
+        }
+        for (int k = 1; k < N && ++index[k] == count[k]; ++k) index[k] = 0;
+    }
+}
+
+// Rows that share cubes take SimplexGrid (not in four dimensions, where
+// picking a lane's corner among sixteen costs more than the lookups it
+// saves); other rows of whole groups take PlainRows.
+template <int N>
+HWY_INLINE bool TrySimplexGrid(const float* const* axis, const std::size_t* count, float* out) {
     // The SVE targets' groups beyond the first came out wrong under emulation
     // (a row's second group read as 0): until that is found, their grids take
     // the batch kernels over blocks of positions, which give the same bits.
 #if HWY_TARGET == HWY_SVE || HWY_TARGET == HWY_SVE2 || HWY_TARGET == HWY_SVE_256 || HWY_TARGET == HWY_SVE2_128
-    (void)x;
-    (void)nx;
+    (void)axis;
+    (void)count;
+    (void)out;
     return false;
 #else
-    const std::size_t lanes = hn::Lanes(DF());
-    if (nx < kGroupLanes) return false;
-    return CellRunsAtMost(x, nx, nx / lanes);
-#endif
-}
-
-template <int N>
-HWY_INLINE bool TrySimplexGrid(const float* const* axis, const std::size_t* count, float* out) {
-    if (!WorthSharing(axis[0], count[0])) return false;
-    SimplexGrid<N>(axis, count, out);
+    if constexpr (N < 4) {
+        if (WorthSharing(axis[0], count[0])) {
+            SimplexGrid<N>(axis, count, out);
+            return true;
+        }
+    }
+    if (count[0] % (kGroup * hn::Lanes(DF())) != 0) return false;
+    PlainRows<N>(axis, count, out);
     return true;
+#endif
 }
 
 #else
@@ -284,6 +323,9 @@ bool SimplexGrid2(const float* const* axis, const std::size_t* count, float* out
 bool SimplexGrid3(const float* const* axis, const std::size_t* count, float* out) {
     return TrySimplexGrid<3>(axis, count, out);
 }
+bool SimplexGrid4(const float* const* axis, const std::size_t* count, float* out) {
+    return TrySimplexGrid<4>(axis, count, out);
+}
 
 }  // namespace HWY_NAMESPACE
 }  // namespace batch
@@ -293,6 +335,7 @@ HWY_AFTER_NAMESPACE();
 namespace batch {
 HWY_EXPORT(SimplexGrid2);
 HWY_EXPORT(SimplexGrid3);
+HWY_EXPORT(SimplexGrid4);
 }  // namespace batch
 
 namespace grid {
@@ -309,6 +352,13 @@ void snoise3(const float* x, std::size_t nx, const float* y, std::size_t ny, con
     const std::size_t count[] = {nx, ny, nz};
     if (!batch::scalar_taken() && HWY_DYNAMIC_DISPATCH(batch::SimplexGrid3)(axis, count, out)) return;
     blocks::snoise3(x, nx, y, ny, z, nz, out);
+}
+void snoise4(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
+             const float* w, std::size_t nw, float* out) {
+    const float* const axis[] = {x, y, z, w};
+    const std::size_t count[] = {nx, ny, nz, nw};
+    if (!batch::scalar_taken() && HWY_DYNAMIC_DISPATCH(batch::SimplexGrid4)(axis, count, out)) return;
+    blocks::snoise4(x, nx, y, ny, z, nz, w, nw, out);
 }
 
 }  // namespace grid

@@ -181,15 +181,16 @@ HWY_INLINE void GroupHashes(const Vectors<D8, N>& cell, const Vectors<D8, N>& ra
     if constexpr (M < N) GroupHashes<N, Codes, M + 1>(cell, rank, inner, g);
 }
 
-template <int N, bool Codes = false>
-HWY_INLINE void LocateGroup(const float* const (&p)[N], std::size_t i, SimplexGroup<N>& g) {
+// The points of a group, coordinate a of vector k being point_of(a, k).
+template <int N, bool Codes = false, class Point>
+HWY_INLINE void LocateGroupOf(const Point& point_of, SimplexGroup<N>& g) {
     const DF df;
     const DI di;
     const std::size_t lanes = hn::Lanes(df);
     Vectors<DI, kGroup> cells[N], ranks[N];
     for (int k = 0; k < kGroup; ++k) {
         Vectors<DF, N> point;
-        for (int a = 0; a < N; ++a) point.Set(a, hn::LoadU(df, p[a] + i + k * lanes));
+        for (int a = 0; a < N; ++a) point.Set(a, point_of(a, k));
         SimplexLanes<N> s;
         Vectors<DI, N> cell;
         LocateSimplex(point, s.offset, cell);
@@ -210,6 +211,14 @@ HWY_INLINE void LocateGroup(const float* const (&p)[N], std::size_t i, SimplexGr
     inner.Set(0, PermBytes(cell8[N - 1]));
     inner.Set(1, PermBytes(hn::Add(cell8[N - 1], hn::Set(D8(), 1))));
     GroupHashes<N, Codes>(cell8, rank8, inner, g);
+}
+
+// The points of a group from the arrays p, from element i on.
+template <int N, bool Codes = false>
+HWY_INLINE void LocateGroup(const float* const (&p)[N], std::size_t i, SimplexGroup<N>& g) {
+    const DF df;
+    const std::size_t lanes = hn::Lanes(df);
+    LocateGroupOf<N, Codes>([&](int a, int k) { return hn::LoadU(df, p[a] + i + k * lanes); }, g);
 }
 
 // Vector k of a group, and its corner hashes (or codes, where Codes holds).

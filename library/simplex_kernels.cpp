@@ -39,11 +39,7 @@ template <int N>
 HWY_INLINE void SnoiseGroup(const float* const (&p)[N], std::size_t i, float* out) {
     SimplexGroup<N> g;
     LocateGroup<N, true>(p, i, g);
-    for (int k = 0; k < kGroup; ++k) {
-        Vectors<DI, N + 1> hash;
-        const SimplexLanes<N> s = LanesOf<N, true>(g, k, hash);
-        hn::StoreU(SnoiseLanes(s, hash), DF(), out + i + k * hn::Lanes(DF()));
-    }
+    SnoiseOfGroup<N>(g, out + i);
 }
 
 #endif  // SHADEOPS_VECTOR_KERNELS

@@ -36,6 +36,16 @@ HWY_INLINE VF SnoiseLanes(const SimplexLanes<N>& s, const Vectors<DI, N + 1>& ha
     return hn::Mul(total, hn::Set(DF(), simplex::corners::kScale<N>));
 }
 
+// The noise of a located group's kGroup vectors, at out.
+template <int N>
+HWY_INLINE void SnoiseOfGroup(const SimplexGroup<N>& g, float* out) {
+    for (int k = 0; k < kGroup; ++k) {
+        Vectors<DI, N + 1> hash;
+        const SimplexLanes<N> s = LanesOf<N, true>(g, k, hash);
+        hn::StoreU(SnoiseLanes(s, hash), DF(), out + k * hn::Lanes(DF()));
+    }
+}
+
 #endif  // SHADEOPS_VECTOR_KERNELS
 }  // namespace HWY_NAMESPACE
 }  // namespace batch

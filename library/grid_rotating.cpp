@@ -1,14 +1,9 @@
-// The grid forms of the 4-D simplex and the rotating noises: the blocks of
-// the batch functions.
+// The grid forms of the rotating noises: the blocks of the batch functions.
 #include "grid.h"
 #include "grid_blocks.h"
 
 namespace grid {
 
-void snoise4(const float* x, std::size_t nx, const float* y, std::size_t ny, const float* z, std::size_t nz,
-             const float* w, std::size_t nw, float* out) {
-    blocks::snoise4(x, nx, y, ny, z, nz, w, nw, out);
-}
 void srdnoise2(const float* x, std::size_t nx, const float* y, std::size_t ny, float angle, float* out, float* dx,
                float* dy) {
     blocks::srdnoise2(x, nx, y, ny, angle, out, dx, dy);
