@@ -422,6 +422,37 @@ HWY_INLINE void RowByRuns(const lg::XAxis& x, std::size_t n, const lg::Row<N>& r
     }
 }
 
+// A row's offsets and fade weights after x, in every lane.
+template <int N>
+HWY_INLINE void RowLanes(const lg::Row<N>& row, Vectors<DF, 2> (&offset)[N], Vectors<DF, N>& fade) {
+    const DF df;
+    for (int a = 1; a < N; ++a) {
+        offset[a].Set(0, hn::Set(df, row.offset[0][a]));
+        offset[a].Set(1, hn::Set(df, row.offset[1][a]));
+        fade.Set(a, hn::Set(df, row.fade[a]));
+    }
+}
+
+// The first m <= lanes samples of a vector from the x axis's samples at and
+// the row's lanes, the corners' hashes at hash[corner] + hash_at, into o.
+template <int N>
+HWY_INLINE void SamplesOf(const lg::XAxis& x, std::size_t at, Vectors<DF, 2> (&offset)[N], Vectors<DF, N>& fade,
+                          const std::uint8_t (&hash)[1 << N][kGroupLanes], std::size_t hash_at, std::size_t m,
+                          float* o) {
+    const DF df;
+    const VF offset0 = hn::LoadU(df, x.offset[0] + at);
+    offset[0].Set(0, offset0);
+    offset[0].Set(1, hn::Sub(offset0, hn::Set(df, 1.0f)));
+    fade.Set(0, hn::LoadU(df, x.fade + at));
+    const VF blend = BlendCorners<N, 0>(offset, fade, hash, hash_at, 0);
+    const VF v = hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend);
+    if (m == hn::Lanes(df)) {
+        hn::StoreU(v, df, o);
+    } else {
+        StoreFirst(v, m, o);
+    }
+}
+
 // A row of a chunk sample by sample: per group of vectors the 2^N corners'
 // outermost lookups, then the batch kernels' blends, the axes after x the
 // row's in every lane.
@@ -433,11 +464,7 @@ HWY_INLINE void RowBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>
     const std::size_t lanes = hn::Lanes(df);
     Vectors<DF, 2> offset[N];
     Vectors<DF, N> fade;
-    for (int a = 1; a < N; ++a) {
-        offset[a].Set(0, hn::Set(df, row.offset[0][a]));
-        offset[a].Set(1, hn::Set(df, row.offset[1][a]));
-        fade.Set(a, hn::Set(df, row.fade[a]));
-    }
+    RowLanes<N>(row, offset, fade);
     for (std::size_t first = 0; first < n; first += kGroup * lanes) {
         HWY_ALIGN std::uint8_t hash[1 << N][kGroupLanes];
         for (int s = 0; s < 2; ++s) {
@@ -448,17 +475,7 @@ HWY_INLINE void RowBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>
             }
         }
         for (std::size_t at = 0; at < kGroup * lanes && first + at < n; at += lanes) {
-            const VF offset0 = hn::LoadU(df, x.offset[0] + first + at);
-            offset[0].Set(0, offset0);
-            offset[0].Set(1, hn::Sub(offset0, hn::Set(df, 1.0f)));
-            fade.Set(0, hn::LoadU(df, x.fade + first + at));
-            const VF blend = BlendCorners<N, 0>(offset, fade, hash, at, 0);
-            const VF v = hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend);
-            if (first + at + lanes <= n) {
-                hn::StoreU(v, df, o + first + at);
-            } else {
-                StoreFirst(v, n - first - at, o + first + at);
-            }
+            SamplesOf<N>(x, first + at, offset, fade, hash, at, std::min(lanes, n - first - at), o + first + at);
         }
     }
 }
@@ -499,27 +516,12 @@ HWY_INLINE void RowsBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N
             }
         }
         for (std::size_t k = 0; k < m * per_row; ++k) {
-            const lg::Row<N>& row = group[k / per_row];
             const std::size_t part = (k % per_row) * lanes;
             Vectors<DF, 2> offset[N];
             Vectors<DF, N> fade;
-            for (int a = 1; a < N; ++a) {
-                offset[a].Set(0, hn::Set(df, row.offset[0][a]));
-                offset[a].Set(1, hn::Set(df, row.offset[1][a]));
-                fade.Set(a, hn::Set(df, row.fade[a]));
-            }
-            const VF offset0 = hn::LoadU(df, x.offset[0] + part);
-            offset[0].Set(0, offset0);
-            offset[0].Set(1, hn::Sub(offset0, hn::Set(df, 1.0f)));
-            fade.Set(0, hn::LoadU(df, x.fade + part));
-            const VF blend = BlendCorners<N, 0>(offset, fade, hash, k * lanes, 0);
-            const VF v = hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend);
-            float* to = o + (first + k / per_row) * n + part;
-            if (part + lanes <= n) {
-                hn::StoreU(v, df, to);
-            } else {
-                StoreFirst(v, n - part, to);
-            }
+            RowLanes<N>(group[k / per_row], offset, fade);
+            SamplesOf<N>(x, part, offset, fade, hash, k * lanes, std::min(lanes, n - part),
+                         o + (first + k / per_row) * n + part);
         }
     }
 }
