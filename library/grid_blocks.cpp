@@ -15,10 +15,10 @@ namespace grid {
 namespace blocks {
 namespace {
 
-// Samples per call of a batch function, and a multiple of every path's group
-// of vectors (four vectors of 32-bit lanes on AVX2).
-constexpr std::size_t kBlock = 1024;
+// A multiple of every path's group of vectors (four vectors of 32-bit lanes
+// on AVX2), and the samples per call of a batch function, a multiple of it.
 constexpr std::size_t kWhole = 64;
+constexpr std::size_t kBlock = 1024;
 // Rows per block where a block holds whole rows, so that the places held
 // stay few for rows of one sample or two.
 constexpr std::size_t kMostRows = 256;
@@ -44,6 +44,15 @@ inline void fill(float* to, std::size_t n, float v) {
 // until the place moves on, and the rows between moves.
 struct AxisWalk {
     std::size_t place = 0, left, stride, length;
+    // The place of the next row.
+    std::size_t next() {
+        const std::size_t p = place;
+        if (--left == 0) {
+            left = stride;
+            if (++place == length) place = 0;
+        }
+        return p;
+    }
     // Calls run(first, end, place) for the rows of the next count, in runs
     // of one place.
     template <class Run>
@@ -85,7 +94,7 @@ void start_walks(const std::size_t (&lengths)[Axes], AxisWalk (&walks)[Axes]) {
 template <int Axes, class Block>
 void each_block(const float* x, std::size_t nx, const float* const (&rest)[Axes], const std::size_t (&lengths)[Axes],
                 Block block) {
-    alignas(64) float others[Axes][kBlock];
+    float others[Axes][kBlock];
     const float* columns[Axes];
     for (int a = 0; a < Axes; ++a) columns[a] = others[a];
     std::size_t rows = 1;
@@ -97,9 +106,8 @@ void each_block(const float* x, std::size_t nx, const float* const (&rest)[Axes]
         std::fill_n(held, Axes, SIZE_MAX);
         for (std::size_t r = 0; r < rows; ++r) {
             for (int a = 0; a < Axes; ++a) {
-                walks[a].rows(1, [&](std::size_t, std::size_t, std::size_t place) {
-                    if (held[a] != place) fill(others[a], kBlock, rest[a][held[a] = place]);
-                });
+                const std::size_t place = walks[a].next();
+                if (held[a] != place) fill(others[a], kBlock, rest[a][held[a] = place]);
             }
             for (std::size_t i = 0; i < nx; i += kBlock) block(x + i, std::min(kBlock, nx - i), columns, r * nx + i);
         }
@@ -111,7 +119,7 @@ void each_block(const float* x, std::size_t nx, const float* const (&rest)[Axes]
         const std::size_t rows_per_period = period / nx;
         const std::size_t per_block = std::min(
             rows, std::min(kBlock / period, std::max<std::size_t>(1, kMostRows / rows_per_period)) * rows_per_period);
-        alignas(64) float xs[kBlock];
+        float xs[kBlock];
         for (std::size_t s = 0; s < per_block; ++s) std::copy(x, x + nx, xs + s * nx);
         std::size_t held[Axes][kMostRows];
         for (auto& places : held) std::fill_n(places, per_block, SIZE_MAX);
@@ -129,8 +137,8 @@ void each_block(const float* x, std::size_t nx, const float* const (&rest)[Axes]
                 }
             } else {
                 for (std::size_t s = 0; s < m; ++s) {
-                    if (held[0][s] != y.place) fill(others[0] + s * nx, nx, rest[0][held[0][s] = y.place]);
-                    if (++y.place == y.length) y.place = 0;
+                    const std::size_t place = y.next();
+                    if (held[0][s] != place) fill(others[0] + s * nx, nx, rest[0][held[0][s] = place]);
                 }
             }
             for (int a = 1; a < Axes; ++a) {
@@ -150,7 +158,7 @@ void each_block(const float* x, std::size_t nx, const float* const (&rest)[Axes]
     }
     // The block's x coordinates start at its first sample's place in the row
     // repeated.
-    alignas(64) float xs[2 * kBlock];
+    float xs[2 * kBlock];
     const bool repeated = nx < kBlock;
     if (repeated) {
         const std::size_t reach = std::min(kBlock, rows * nx) + nx;
@@ -164,9 +172,7 @@ void each_block(const float* x, std::size_t nx, const float* const (&rest)[Axes]
     };
     for (std::size_t r = 0; r < rows; ++r) {
         std::size_t places[Axes];
-        for (int a = 0; a < Axes; ++a) {
-            walks[a].rows(1, [&](std::size_t, std::size_t, std::size_t place) { places[a] = place; });
-        }
+        for (int a = 0; a < Axes; ++a) places[a] = walks[a].next();
         for (std::size_t i = 0; i < nx;) {
             const std::size_t m = std::min(nx - i, kBlock - filled);
             if (!repeated) std::copy(x + i, x + i + m, xs + filled);

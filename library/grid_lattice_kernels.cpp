@@ -480,49 +480,56 @@ HWY_INLINE void RowBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>
     }
 }
 
-// Rows shorter than half a group of vectors, several to a group, each row a
-// vector or two of it, sample by sample as RowBySamples takes one: the x
-// axis's cells, offsets and fade weights the same in every row, and each
-// vector's lanes its own row's inner hashes, offsets and fade weights.
+// The vectors a row of n samples takes.
+HWY_INLINE std::size_t VectorsPerRow(std::size_t n) {
+    const std::size_t lanes = hn::Lanes(DF());
+    return (n + lanes - 1) / lanes;
+}
+
+// The bytes of a group of short rows, each row per_row of its vectors: the
+// x cells of each byte's sample, and the place of its row in the group, by
+// which each row's inner hash is spread over its lanes.
+struct GroupBytes {
+    HWY_ALIGN std::uint8_t cell[2][kGroupLanes];
+    HWY_ALIGN std::uint8_t row[kGroupLanes];
+};
+
+HWY_INLINE void MakeGroupBytes(const lg::XAxis& x, std::size_t per_row, GroupBytes& b) {
+    const std::size_t lanes = hn::Lanes(DF());
+    for (std::size_t k = 0; k < kGroup; ++k) {
+        for (int s = 0; s < 2; ++s) std::copy_n(x.cell[s] + (k % per_row) * lanes, lanes, b.cell[s] + k * lanes);
+        std::fill_n(b.row + k * lanes, lanes, static_cast<std::uint8_t>(k / per_row));
+    }
+}
+
+// One group of m rows shorter than half a group of vectors, each a vector or
+// two of it, sample by sample as RowBySamples takes a row: the x axis's
+// cells, offsets and fade weights the same in every row, and each vector's
+// lanes its own row's inner hashes, offsets and fade weights.
 template <int N>
-HWY_INLINE void RowsBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>* rows, std::size_t count,
-                              float* o) {
+HWY_INLINE void RowsBySamples(const lg::XAxis& x, std::size_t n, const GroupBytes& bytes, const lg::Row<N>* group,
+                              std::size_t m, float* o) {
     const DF df;
     const D8 d8;
-    const std::size_t lanes = hn::Lanes(df);
-    const std::size_t per_row = (n + lanes - 1) / lanes;
-    const std::size_t rows_per_group = kGroup / per_row;
-    // Byte b of a group: the x cells of its sample, and the place of its
-    // row in the group, by which each row's inner hash is spread over the
-    // lanes from a word of the group's rows' hashes.
-    HWY_ALIGN std::uint8_t cells[2][kGroupLanes];
-    HWY_ALIGN std::uint8_t row_of_byte[kGroupLanes];
-    for (std::size_t k = 0; k < kGroup; ++k) {
-        for (int s = 0; s < 2; ++s) std::copy_n(x.cell[s] + (k % per_row) * lanes, lanes, cells[s] + k * lanes);
-        std::fill_n(row_of_byte + k * lanes, lanes, static_cast<std::uint8_t>(k / per_row));
-    }
-    const V8 row_bytes = hn::Load(d8, row_of_byte);
     const hn::Repartition<std::uint32_t, D8> d32;
-    for (std::size_t first = 0; first < count; first += rows_per_group) {
-        const std::size_t m = std::min(rows_per_group, count - first);
-        const lg::Row<N>* group = rows + first;
-        HWY_ALIGN std::uint8_t hash[1 << N][kGroupLanes];
-        for (int rest = 0; rest < (1 << (N - 1)); ++rest) {
-            std::uint32_t word = 0;
-            for (std::size_t r = 0; r < m; ++r) word |= static_cast<std::uint32_t>(group[r].inner[rest]) << (8 * r);
-            const V8 inner = hn::TableLookupBytes(hn::BitCast(d8, hn::Set(d32, word)), row_bytes);
-            for (int s = 0; s < 2; ++s) {
-                hn::Store(GradientCodeBytes<N>(hn::Add(hn::Load(d8, cells[s]), inner)), d8, hash[s << (N - 1) | rest]);
-            }
+    const std::size_t lanes = hn::Lanes(df);
+    const std::size_t per_row = VectorsPerRow(n);
+    const V8 row_bytes = hn::Load(d8, bytes.row);
+    HWY_ALIGN std::uint8_t hash[1 << N][kGroupLanes];
+    for (int rest = 0; rest < (1 << (N - 1)); ++rest) {
+        std::uint32_t word = 0;
+        for (std::size_t r = 0; r < m; ++r) word |= static_cast<std::uint32_t>(group[r].inner[rest]) << (8 * r);
+        const V8 inner = hn::TableLookupBytes(hn::BitCast(d8, hn::Set(d32, word)), row_bytes);
+        for (int s = 0; s < 2; ++s) {
+            hn::Store(GradientCodeBytes<N>(hn::Add(hn::Load(d8, bytes.cell[s]), inner)), d8, hash[s << (N - 1) | rest]);
         }
-        for (std::size_t k = 0; k < m * per_row; ++k) {
-            const std::size_t part = (k % per_row) * lanes;
-            Vectors<DF, 2> offset[N];
-            Vectors<DF, N> fade;
-            RowLanes<N>(group[k / per_row], offset, fade);
-            SamplesOf<N>(x, part, offset, fade, hash, k * lanes, std::min(lanes, n - part),
-                         o + (first + k / per_row) * n + part);
-        }
+    }
+    for (std::size_t k = 0; k < m * per_row; ++k) {
+        const std::size_t part = (k % per_row) * lanes;
+        Vectors<DF, 2> offset[N];
+        Vectors<DF, N> fade;
+        RowLanes<N>(group[k / per_row], offset, fade);
+        SamplesOf<N>(x, part, offset, fade, hash, k * lanes, std::min(lanes, n - part), o + (k / per_row) * n + part);
     }
 }
 
@@ -535,13 +542,14 @@ HWY_INLINE bool ShortRow(std::size_t n) { return 2 * n < kGroup * hn::Lanes(DF()
 // plane of rows, and each row put together from its parts.
 // Kept out of LatticeGrid, whose loops it would otherwise crowd.
 template <int N, class Wrap>
-HWY_NOINLINE void ShortRows(const float* const* axis, const std::size_t* count, const lg::Wraps<Wrap>& wraps, lg::XAxis& x,
-               float* out) {
+HWY_NOINLINE void ShortRows(const float* const* axis, const std::size_t* count, const lg::Wraps<Wrap>& wraps,
+                            lg::XAxis& x, float* out) {
     constexpr std::size_t kPiece = 256;
     const std::size_t n = count[0], ny = count[1];
-    const std::size_t lanes = hn::Lanes(DF());
-    const std::size_t per_group = kGroup / ((n + lanes - 1) / lanes);
+    const std::size_t per_group = kGroup / VectorsPerRow(n);
     MakeXAxis(axis[0], n, XWrap(wraps), x);
+    GroupBytes bytes;
+    MakeGroupBytes(x, VectorsPerRow(n), bytes);
     std::size_t planes = 1;
     for (int k = 2; k < N; ++k) planes *= count[k];
     lg::AxisPart ys[kPiece];
@@ -563,7 +571,7 @@ HWY_NOINLINE void ShortRows(const float* const* axis, const std::size_t* count, 
                 lg::Row<N> group[kGroup];
                 const std::size_t g = std::min(per_group, m - j);
                 for (std::size_t r = 0; r < g; ++r) lg::row_of<N>(ys[j + r], further, lower, group[r]);
-                RowsBySamples<N>(x, n, group, g, plane + j * n);
+                RowsBySamples<N>(x, n, bytes, group, g, plane + j * n);
             }
             for (int k = 2; k < N && ++index[k] == count[k]; ++k) index[k] = 0;
         }
@@ -614,8 +622,8 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
 // vector (measured).
 template <int N, class Wrap>
 HWY_INLINE bool TryLatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
-    const std::size_t n = count[0], lanes = hn::Lanes(DF());
-    if (ShortRow(n) && 4 * n < 3 * lanes * ((n + lanes - 1) / lanes)) return false;
+    const std::size_t n = count[0];
+    if (ShortRow(n) && 4 * n < 3 * hn::Lanes(DF()) * VectorsPerRow(n)) return false;
     LatticeGrid<N, Wrap>(axis, count, periods, out);
     return true;
 }
