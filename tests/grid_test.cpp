@@ -302,7 +302,8 @@ Axes rows_of(const Rows& r) {
 // in one x cell and of one; rows crossing a cell every sample or two; rows
 // shorter than a group of vectors and shorter than half of one; rows of one
 // sample and of a few, and rows of whole groups, over many blocks; short
-// rows whose blocks start on the same places of y and z as the block before.
+// rows whose blocks start on the same places of y and z as the block before;
+// rows laid end to end over y taken a piece at a time.
 TEST(Grid, RowsOfAnyRunLengthEqualThePositionArrayForm) {
     const Rows rows[] = {{"long rows", -7.3f, 0.0078125f, 2500},
                          {"long rows of a cell a sample", -1717.7f, 1.37f, 2500},
@@ -316,6 +317,8 @@ TEST(Grid, RowsOfAnyRunLengthEqualThePositionArrayForm) {
                          {"rows of 3 over long columns", 0.2f, 0.61f, 3, {29, 9, 4}},
                          {"rows of 1 over long columns", 1.7f, 1.0f, 1, {29, 9, 4}},
                          {"rows of 4 over columns that blocks repeat", -0.6f, 0.37f, 4, {4, 8, 16}},
+                         {"rows of 5 over columns of several pieces", 1.9f, -0.61f, 5, {300, 2, 2}},
+                         {"rows of 27", -2.2f, 0.37f, 27, {29, 9, 4}},
                          {"rows of 128", -4.4f, 0.37f, 128},
                          {"rows of 100", -4.4f, 0.37f, 100}};
     for (const Rows& r : rows) {
