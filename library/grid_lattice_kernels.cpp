@@ -596,8 +596,8 @@ HWY_INLINE void GroupOfRows(const Layout& l, std::size_t phase, std::size_t firs
     }
 }
 
-// A grid of rows laid end to end (EndToEnd): the x axis taken apart once and
-// laid out over the groups, y a piece of its axis at a
+// A grid of rows laid end to end (EndToEnd), x taken apart: the x axis laid
+// out over the groups, y a piece of its axis at a
 // time, the further axes once per plane of rows, and the rows of a piece
 // run through end to end, as the output holds them.
 // Kept out of LatticeGrid, whose loops it would otherwise crowd.
@@ -606,7 +606,6 @@ HWY_NOINLINE void ShortRows(const float* const* axis, const std::size_t* count, 
                             lg::XAxis& x, float* out) {
     const std::size_t n = count[0], ny = count[1];
     const std::size_t group = kGroup * hn::Lanes(DF());
-    MakeXAxis(axis[0], n, AxisWrap(wraps, 0), x);
     Layout layout;
     MakeLayout(x, n, layout);
     std::size_t planes = 1;
@@ -677,7 +676,12 @@ template <int N, class Wrap>
 void LatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
     const lg::Wraps<Wrap> wraps(periods);
     lg::XAxis x;
-    if (EndToEnd(count[0])) return ShortRows<N, Wrap>(axis, count, wraps, x, out);
+    // Rows of half a group or more that share runs are the faster by runs
+    // (measured).
+    if (EndToEnd(count[0])) {
+        const std::size_t runs = MakeXAxis(axis[0], count[0], AxisWrap(wraps, 0), x);
+        if (ShortRow(count[0]) || !ByRuns<N>(runs, count[0])) return ShortRows<N, Wrap>(axis, count, wraps, x, out);
+    }
     std::size_t rows = 1;
     for (int k = 1; k < N; ++k) rows *= count[k];
     for (std::size_t first = 0; first < count[0]; first += lg::kChunk) {
