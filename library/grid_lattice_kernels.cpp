@@ -34,6 +34,7 @@
 #include "grid.h"
 #include "grid_blocks.h"
 #include "hwy/highway.h"
+#include "grid_rows_layout-inl.h"
 #include "lanes-inl.h"
 #include "lattice/gradient_noise.h"
 #include "lattice/perm.h"
@@ -479,13 +480,8 @@ HWY_INLINE void RowBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>
 // rows to a group.
 HWY_INLINE bool ShortRow(std::size_t n) { return 2 * n < kGroup * hn::Lanes(DF()); }
 
-// Rows shorter than a group laid end to end: which sample of the row each
-// lane of a group holds, and its row, counted from the group's first row and
-// from the first row of the lane's vector. The layout repeats every `phases`
-// groups, a whole number of rows: up to 31 (15 where vectors are scalable,
-// and may be wide), so that the layout stays small on the stack.
-constexpr std::size_t kMostPhases = HWY_HAVE_SCALABLE ? 15 : 31;
-// A group's rows' inner hashes are spread over its lanes from one 16-byte
+// Rows shorter than a group laid end to end (grid_rows_layout-inl.h). A
+// group's rows' inner hashes are spread over its lanes from one 16-byte
 // block, the reach of a byte shuffle.
 constexpr std::size_t kMostRowsInGroup = 16;
 
@@ -498,42 +494,31 @@ HWY_INLINE std::size_t RowsInGroup(std::size_t n, std::size_t phase) {
 // Whether rows of n samples are laid end to end. Rows of one sample need no
 // spreading: each lane is a row.
 HWY_INLINE bool EndToEnd(std::size_t n) {
-    const std::size_t group = kGroup * hn::Lanes(DF()), phases = n / std::gcd(n, group);
     if (n == 1) return true;
-    if (n >= group || phases > kMostPhases) return false;
+    const std::size_t phases = PhasesOf(n);
+    if (n >= kGroup * hn::Lanes(DF()) || phases > kMostPhases) return false;
     for (std::size_t phase = 0; phase < phases; ++phase) {
         if (RowsInGroup(n, phase) > kMostRowsInGroup) return false;
     }
     return true;
 }
 
+// The layout with each lane's x offsets, fade weight and cells.
 struct Layout {
-    std::size_t phases;
-    bool one_sample;
+    RowsLayout rows;
     HWY_ALIGN float offset[kMostPhases][kGroupLanes];
     HWY_ALIGN float fade[kMostPhases][kGroupLanes];
     HWY_ALIGN std::uint8_t cell[kMostPhases][2][kGroupLanes];
-    HWY_ALIGN std::uint8_t in_group[kMostPhases][kGroupLanes];
-    HWY_ALIGN std::int32_t in_vector[kMostPhases][kGroupLanes];
-    std::uint32_t vector_first[kMostPhases][kGroup];
 };
 
 HWY_INLINE void MakeLayout(const lg::XAxis& x, std::size_t n, Layout& l) {
-    const std::size_t lanes = hn::Lanes(DF()), group = kGroup * lanes;
-    l.phases = n / std::gcd(n, group);
-    l.one_sample = n == 1;
-    for (std::size_t phase = 0; phase < l.phases; ++phase) {
-        const std::size_t first = phase * group, first_row = first / n;
-        for (std::size_t k = 0; k < kGroup; ++k) {
-            l.vector_first[phase][k] = static_cast<std::uint32_t>((first + k * lanes) / n - first_row);
-        }
-        for (std::size_t lane = 0; lane < group; ++lane) {
-            const std::size_t sample = (first + lane) % n, row = (first + lane) / n - first_row;
+    MakeRowsLayout(n, l.rows);
+    for (std::size_t phase = 0; phase < l.rows.phases; ++phase) {
+        for (std::size_t lane = 0; lane < kGroup * hn::Lanes(DF()); ++lane) {
+            const std::size_t sample = l.rows.sample[phase][lane];
             l.offset[phase][lane] = x.offset[0][sample];
             l.fade[phase][lane] = x.fade[sample];
             for (int s = 0; s < 2; ++s) l.cell[phase][s][lane] = x.cell[s][sample];
-            l.in_group[phase][lane] = static_cast<std::uint8_t>(row);
-            l.in_vector[phase][lane] = static_cast<std::int32_t>(row - l.vector_first[phase][lane / lanes]);
         }
     }
 }
@@ -542,14 +527,13 @@ HWY_INLINE void MakeLayout(const lg::XAxis& x, std::size_t n, Layout& l) {
 // cells, and the inner hashes perm[y cell + perm[z cell + ...]] of every
 // combination of sides, row by row; the padding past the last row read but
 // not used.
-constexpr std::size_t kPiece = 256;
 
 template <int N>
 struct Piece {
-    HWY_ALIGN float offset[2][kPiece + lg::kPad];
-    HWY_ALIGN float fade[kPiece + lg::kPad];
-    HWY_ALIGN std::uint8_t cell[2][kPiece + lg::kPad];
-    HWY_ALIGN std::uint8_t inner[1 << (N - 1)][kPiece + lg::kPad];
+    HWY_ALIGN float offset[2][kPieceRows + lg::kPad];
+    HWY_ALIGN float fade[kPieceRows + lg::kPad];
+    HWY_ALIGN std::uint8_t cell[2][kPieceRows + lg::kPad];
+    HWY_ALIGN std::uint8_t inner[1 << (N - 1)][kPieceRows + lg::kPad];
 };
 
 // Samples [first, first + m) of a piece, m at most a group, as RowBySamples
@@ -560,12 +544,11 @@ template <int N>
 HWY_INLINE void GroupOfRows(const Layout& l, std::size_t phase, std::size_t first_row, const Piece<N>& piece,
                             Vectors<DF, 2> (&offset)[N], Vectors<DF, N>& fade, std::size_t m, float* o) {
     const DF df;
-    const DI di;
     const D8 d8;
     const std::size_t lanes = hn::Lanes(df);
     HWY_ALIGN std::uint8_t hash[1 << N][kGroupLanes];
-    const bool column = l.one_sample;
-    const V8 in_group = hn::Load(d8, l.in_group[phase]);
+    const bool column = l.rows.n == 1;
+    const V8 in_group = hn::Load(d8, l.rows.in_group[phase]);
     for (int rest = 0; rest < (1 << (N - 1)); ++rest) {
         const std::uint8_t* rows = piece.inner[rest] + first_row;
         const V8 inner = column ? hn::LoadU(d8, rows) : hn::TableLookupBytes(hn::LoadDup128(d8, rows), in_group);
@@ -575,18 +558,13 @@ HWY_INLINE void GroupOfRows(const Layout& l, std::size_t phase, std::size_t firs
         }
     }
     for (std::size_t k = 0; k * lanes < m; ++k) {
-        const std::size_t at = k * lanes, row = first_row + l.vector_first[phase][k];
+        const std::size_t at = k * lanes;
         const VF offset0 = hn::Load(df, l.offset[phase] + at);
         offset[0].Set(0, offset0);
         offset[0].Set(1, hn::Sub(offset0, hn::Set(df, 1.0f)));
         fade.Set(0, hn::Load(df, l.fade[phase] + at));
-        const auto spread = hn::IndicesFromVec(df, hn::Load(di, l.in_vector[phase] + at));
-        const auto rows_of = [&](const float* c) {
-            const VF v = hn::LoadU(df, c + row);
-            return column ? v : hn::TableLookupLanes(v, spread);
-        };
-        for (int s = 0; s < 2; ++s) offset[1].Set(s, rows_of(piece.offset[s]));
-        fade.Set(1, rows_of(piece.fade));
+        for (int s = 0; s < 2; ++s) offset[1].Set(s, RowValues(l.rows, phase, k, piece.offset[s] + first_row));
+        fade.Set(1, RowValues(l.rows, phase, k, piece.fade + first_row));
         const VF v = hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), BlendCorners<N, 0>(offset, fade, hash, at, 0));
         if (at + lanes <= m) {
             hn::StoreU(v, df, o + at);
@@ -597,9 +575,9 @@ HWY_INLINE void GroupOfRows(const Layout& l, std::size_t phase, std::size_t firs
 }
 
 // A grid of rows laid end to end (EndToEnd), x taken apart: the x axis laid
-// out over the groups, y a piece of its axis at a
-// time, the further axes once per plane of rows, and the rows of a piece
-// run through end to end, as the output holds them.
+// out over the groups, y a piece of its axis at a time, the further axes
+// once per plane of rows, and the rows of a piece run through end to end,
+// as the output holds them.
 // Kept out of LatticeGrid, whose loops it would otherwise crowd.
 template <int N, class Wrap>
 HWY_NOINLINE void ShortRows(const float* const* axis, const std::size_t* count, const lg::Wraps<Wrap>& wraps,
@@ -612,14 +590,14 @@ HWY_NOINLINE void ShortRows(const float* const* axis, const std::size_t* count, 
     for (int k = 2; k < N; ++k) planes *= count[k];
     Piece<N> piece;
     for (int s = 0; s < 2; ++s) {
-        std::fill_n(piece.offset[s], kPiece + lg::kPad, 0.0f);
-        std::fill_n(piece.cell[s], kPiece + lg::kPad, std::uint8_t{0});
+        std::fill_n(piece.offset[s], kPieceRows + lg::kPad, 0.0f);
+        std::fill_n(piece.cell[s], kPieceRows + lg::kPad, std::uint8_t{0});
     }
-    std::fill_n(piece.fade, kPiece + lg::kPad, 0.0f);
-    for (auto& inner : piece.inner) std::fill_n(inner, kPiece + lg::kPad, std::uint8_t{0});
+    std::fill_n(piece.fade, kPieceRows + lg::kPad, 0.0f);
+    for (auto& inner : piece.inner) std::fill_n(inner, kPieceRows + lg::kPad, std::uint8_t{0});
     const D8 d8;
-    for (std::size_t first = 0; first < ny; first += kPiece) {
-        const std::size_t m = std::min(kPiece, ny - first);
+    for (std::size_t first = 0; first < ny; first += kPieceRows) {
+        const std::size_t m = std::min(kPieceRows, ny - first);
         TakeApart(axis[1] + first, m, AxisWrap(wraps, 1), {piece.offset[0], piece.offset[1]}, piece.fade,
                   {piece.cell[0], piece.cell[1]});
         std::size_t index[4] = {};
@@ -650,11 +628,8 @@ HWY_NOINLINE void ShortRows(const float* const* axis, const std::size_t* count, 
             }
             float* o = out + (p * ny + first) * n;
             const std::size_t samples = m * n;
-            std::size_t phase = 0, first_row = 0;
-            for (std::size_t at = 0; at < samples; at += group) {
-                GroupOfRows<N>(layout, phase, first_row, piece, offset, fade, std::min(group, samples - at), o + at);
-                if (++phase == layout.phases) phase = 0;
-                first_row = (at + group) / n;
+            for (std::size_t at = 0, phase = 0; at < samples; at += group, phase = NextPhase(layout.rows, phase)) {
+                GroupOfRows<N>(layout, phase, at / n, piece, offset, fade, std::min(group, samples - at), o + at);
             }
             for (int k = 2; k < N && ++index[k] == count[k]; ++k) index[k] = 0;
         }
