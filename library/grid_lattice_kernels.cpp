@@ -12,9 +12,10 @@
 // + inner hash], the batch kernels' way, a group of vectors at a time, and
 // blends as they do; the axes' cells, offsets and fade weights and the inner
 // hashes are still found once per chunk and once per row. Rows shorter than
-// a group of vectors are laid end to end, as the output holds them, each
-// lane with its own row's inner hashes, y offsets and fade weight, y taken
-// apart a piece of its axis at a time.
+// half a group of vectors, and rows that are not whole groups and share no
+// runs, are laid end to end, as the output holds them, each lane with its
+// own row's inner hashes, y offsets and fade weight, y taken apart a piece
+// of its axis at a time.
 //
 // Within a run a corner's hash is fixed, and with it which offsets its
 // gradient takes: the gradient is the sample's x offset, sign flipped or
@@ -480,7 +481,7 @@ HWY_INLINE void RowBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>
 // rows to a group.
 HWY_INLINE bool ShortRow(std::size_t n) { return 2 * n < kGroup * hn::Lanes(DF()); }
 
-// Rows shorter than a group laid end to end (grid_rows_layout-inl.h). A
+// Rows laid end to end (grid_rows_layout-inl.h). A
 // group's rows' inner hashes are spread over its lanes from one 16-byte
 // block, the reach of a byte shuffle.
 constexpr std::size_t kMostRowsInGroup = 16;
@@ -491,12 +492,13 @@ HWY_INLINE std::size_t RowsInGroup(std::size_t n, std::size_t phase) {
     return (first + group - 1) / n - first / n + 1;
 }
 
-// Whether rows of n samples are laid end to end. Rows of one sample need no
-// spreading: each lane is a row.
+// Whether rows of n samples may be laid end to end: rows of whole groups
+// fill their groups as they are, and rows of one sample need no spreading,
+// each lane a row.
 HWY_INLINE bool EndToEnd(std::size_t n) {
     if (n == 1) return true;
     const std::size_t phases = PhasesOf(n);
-    if (n >= kGroup * hn::Lanes(DF()) || phases > kMostPhases) return false;
+    if (n > lg::kChunk || n % (kGroup * hn::Lanes(DF())) == 0 || phases > kMostPhases) return false;
     for (std::size_t phase = 0; phase < phases; ++phase) {
         if (RowsInGroup(n, phase) > kMostRowsInGroup) return false;
     }
