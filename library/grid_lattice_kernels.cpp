@@ -28,14 +28,13 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 
 #include <algorithm>
-#include <numeric>
 #include <cstdint>
 #include <type_traits>
 
 #include "grid.h"
 #include "grid_blocks.h"
-#include "hwy/highway.h"
 #include "grid_rows_layout-inl.h"
+#include "hwy/highway.h"
 #include "lanes-inl.h"
 #include "lattice/gradient_noise.h"
 #include "lattice/perm.h"
@@ -481,9 +480,9 @@ HWY_INLINE void RowBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>
 // rows to a group.
 HWY_INLINE bool ShortRow(std::size_t n) { return 2 * n < kGroup * hn::Lanes(DF()); }
 
-// Rows laid end to end (grid_rows_layout-inl.h). A
-// group's rows' inner hashes are spread over its lanes from one 16-byte
-// block, the reach of a byte shuffle.
+// Rows laid end to end (grid_rows_layout-inl.h). A group's rows' inner
+// hashes are spread over its lanes from one 16-byte block, the reach of a
+// byte shuffle.
 constexpr std::size_t kMostRowsInGroup = 16;
 
 // The rows that group `phase` of the layout reaches into.
@@ -529,7 +528,6 @@ HWY_INLINE void MakeLayout(const lg::XAxis& x, std::size_t n, Layout& l) {
 // cells, and the inner hashes perm[y cell + perm[z cell + ...]] of every
 // combination of sides, row by row; the padding past the last row read but
 // not used.
-
 template <int N>
 struct Piece {
     HWY_ALIGN float offset[2][kPieceRows + lg::kPad];
@@ -538,10 +536,11 @@ struct Piece {
     HWY_ALIGN std::uint8_t inner[1 << (N - 1)][kPieceRows + lg::kPad];
 };
 
-// Samples [first, first + m) of a piece, m at most a group, as RowBySamples
-// takes a group of a row: the x axis's cells, offsets and fade weights and
-// the rows' inner hashes, offsets and fade weights spread over the lanes
-// that hold them, the further axes the plane's.
+// The first m samples (m at most a group) of a group of the layout's phase,
+// its first row first_row of the piece, as RowBySamples takes a group of a
+// row: the x axis's cells, offsets and fade weights and the rows' inner
+// hashes, offsets and fade weights spread over the lanes that hold them, the
+// further axes the plane's.
 template <int N>
 HWY_INLINE void GroupOfRows(const Layout& l, std::size_t phase, std::size_t first_row, const Piece<N>& piece,
                             Vectors<DF, 2> (&offset)[N], Vectors<DF, N>& fade, std::size_t m, float* o) {
@@ -582,7 +581,7 @@ HWY_INLINE void GroupOfRows(const Layout& l, std::size_t phase, std::size_t firs
 // as the output holds them.
 // Kept out of LatticeGrid, whose loops it would otherwise crowd.
 template <int N, class Wrap>
-HWY_NOINLINE void ShortRows(const float* const* axis, const std::size_t* count, const lg::Wraps<Wrap>& wraps,
+HWY_NOINLINE void RowsEndToEnd(const float* const* axis, const std::size_t* count, const lg::Wraps<Wrap>& wraps,
                             lg::XAxis& x, float* out) {
     const std::size_t n = count[0], ny = count[1];
     const std::size_t group = kGroup * hn::Lanes(DF());
@@ -657,7 +656,7 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
     // (measured).
     if (EndToEnd(count[0])) {
         const std::size_t runs = MakeXAxis(axis[0], count[0], AxisWrap(wraps, 0), x);
-        if (ShortRow(count[0]) || !ByRuns<N>(runs, count[0])) return ShortRows<N, Wrap>(axis, count, wraps, x, out);
+        if (ShortRow(count[0]) || !ByRuns<N>(runs, count[0])) return RowsEndToEnd<N, Wrap>(axis, count, wraps, x, out);
     }
     std::size_t rows = 1;
     for (int k = 1; k < N; ++k) rows *= count[k];
