@@ -512,9 +512,9 @@ struct Layout {
     HWY_ALIGN std::uint8_t cell[kMostPhases][2][kGroupLanes];
 };
 
-HWY_INLINE void MakeLayout(const lg::XAxis& x, std::size_t n, Layout& l) {
-    MakeRowsLayout(n, l.rows);
-    for (std::size_t phase = 0; phase < l.rows.phases; ++phase) {
+HWY_INLINE void MakeLayout(const lg::XAxis& x, std::size_t n, std::size_t rows, Layout& l) {
+    MakeRowsLayout(n, rows, l.rows);
+    for (std::size_t phase = 0; phase < l.rows.laid; ++phase) {
         for (std::size_t lane = 0; lane < kGroup * hn::Lanes(DF()); ++lane) {
             const std::size_t sample = l.rows.sample[phase][lane];
             l.offset[phase][lane] = x.offset[0][sample];
@@ -586,21 +586,23 @@ HWY_NOINLINE void RowsEndToEnd(const float* const* axis, const std::size_t* coun
     const std::size_t n = count[0], ny = count[1];
     const std::size_t group = kGroup * hn::Lanes(DF());
     Layout layout;
-    MakeLayout(x, n, layout);
+    MakeLayout(x, n, ny, layout);
     std::size_t planes = 1;
     for (int k = 2; k < N; ++k) planes *= count[k];
-    Piece<N> piece;
-    for (int s = 0; s < 2; ++s) {
-        std::fill_n(piece.offset[s], kPieceRows + lg::kPad, 0.0f);
-        std::fill_n(piece.cell[s], kPieceRows + lg::kPad, std::uint8_t{0});
-    }
-    std::fill_n(piece.fade, kPieceRows + lg::kPad, 0.0f);
-    for (auto& inner : piece.inner) std::fill_n(inner, kPieceRows + lg::kPad, std::uint8_t{0});
     const D8 d8;
+    Piece<N> piece;
     for (std::size_t first = 0; first < ny; first += kPieceRows) {
         const std::size_t m = std::min(kPieceRows, ny - first);
         TakeApart(axis[1] + first, m, AxisWrap(wraps, 1), {piece.offset[0], piece.offset[1]}, piece.fade,
                   {piece.cell[0], piece.cell[1]});
+        // A group reads its rows' values up to a group past its first row;
+        // past the piece's last row they are zeros.
+        const std::size_t vectors = (m + hn::Lanes(d8) - 1) / hn::Lanes(d8) * hn::Lanes(d8), end = m + group;
+        for (int s = 0; s < 2; ++s) {
+            std::fill(piece.offset[s] + m, piece.offset[s] + end, 0.0f);
+            std::fill(piece.cell[s] + m, piece.cell[s] + std::max(vectors, end), std::uint8_t{0});
+        }
+        std::fill(piece.fade + m, piece.fade + end, 0.0f);
         std::size_t index[4] = {};
         for (std::size_t p = 0; p < planes; ++p) {
             Vectors<DF, 2> offset[N];
@@ -626,6 +628,7 @@ HWY_NOINLINE void RowsEndToEnd(const float* const* axis, const std::size_t* coun
                     const V8 index = hn::Add(hn::LoadU(d8, piece.cell[rest / kLower] + j), low);
                     hn::StoreU(PermBytes(index), d8, piece.inner[rest] + j);
                 }
+                std::fill(piece.inner[rest] + vectors, piece.inner[rest] + std::max(vectors, end), std::uint8_t{0});
             }
             float* o = out + (p * ny + first) * n;
             const std::size_t samples = m * n;
@@ -681,8 +684,13 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
     }
 }
 
+// A grid of less than a group of samples is the faster in the batch
+// functions, which take it lane by lane.
 template <int N, class Wrap>
 HWY_INLINE bool TryLatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
+    std::size_t samples = 1;
+    for (int k = 0; k < N; ++k) samples *= count[k];
+    if (samples < kGroup * hn::Lanes(DF())) return false;
     if (ShortRow(count[0]) && !EndToEnd(count[0])) return false;
     LatticeGrid<N, Wrap>(axis, count, periods, out);
     return true;

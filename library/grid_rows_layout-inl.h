@@ -12,6 +12,7 @@
 #define SHADEOPS_LIBRARY_GRID_ROWS_LAYOUT_INL_H_
 #endif
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
@@ -37,28 +38,37 @@ HWY_INLINE std::size_t PhasesOf(std::size_t n) {
 }
 
 struct RowsLayout {
-    std::size_t n, phases;
+    // The period in groups, and the groups laid out: as many as the rows of
+    // a piece take, up to the period.
+    std::size_t n, phases, laid;
     HWY_ALIGN std::uint16_t sample[kMostPhases][kGroupLanes];
     HWY_ALIGN std::uint8_t in_group[kMostPhases][kGroupLanes];
     HWY_ALIGN std::int32_t in_vector[kMostPhases][kGroupLanes];
     std::uint32_t vector_first[kMostPhases][kGroup];
 };
 
-// The layout of rows of n samples, PhasesOf(n) <= kMostPhases.
-HWY_INLINE void MakeRowsLayout(std::size_t n, RowsLayout& l) {
+// The layout of rows of n samples, PhasesOf(n) <= kMostPhases, for pieces
+// of at most `rows` rows.
+HWY_INLINE void MakeRowsLayout(std::size_t n, std::size_t rows, RowsLayout& l) {
     const std::size_t lanes = hn::Lanes(DF()), group = kGroup * lanes;
     l.n = n;
     l.phases = PhasesOf(n);
-    for (std::size_t phase = 0; phase < l.phases; ++phase) {
-        const std::size_t first = phase * group, first_row = first / n;
-        for (std::size_t k = 0; k < kGroup; ++k) {
-            l.vector_first[phase][k] = static_cast<std::uint32_t>((first + k * lanes) / n - first_row);
-        }
-        for (std::size_t lane = 0; lane < group; ++lane) {
-            const std::size_t row = (first + lane) / n - first_row;
-            l.sample[phase][lane] = static_cast<std::uint16_t>((first + lane) % n);
-            l.in_group[phase][lane] = static_cast<std::uint8_t>(row);
-            l.in_vector[phase][lane] = static_cast<std::int32_t>(row - l.vector_first[phase][lane / lanes]);
+    l.laid = std::min(l.phases, (std::min(rows, kPieceRows) * n + group - 1) / group);
+    // The sample and row of each lane in turn, counted on.
+    std::size_t sample = 0, row = 0;
+    for (std::size_t phase = 0; phase < l.laid; ++phase) {
+        const std::size_t first_row = row;
+        for (std::size_t k = 0, lane = 0; k < kGroup; ++k) {
+            l.vector_first[phase][k] = static_cast<std::uint32_t>(row - first_row);
+            for (std::size_t i = 0; i < lanes; ++i, ++lane) {
+                l.sample[phase][lane] = static_cast<std::uint16_t>(sample);
+                l.in_group[phase][lane] = static_cast<std::uint8_t>(row - first_row);
+                l.in_vector[phase][lane] = static_cast<std::int32_t>(row - first_row - l.vector_first[phase][k]);
+                if (++sample == n) {
+                    sample = 0;
+                    ++row;
+                }
+            }
         }
     }
 }
