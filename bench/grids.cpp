@@ -91,6 +91,10 @@ Grid<float>& rows_of_3() {
     static Grid<float> g(3, 512, 683, 0.37f);
     return g;
 }
+Grid<float>& rows_of_1() {
+    static Grid<float> g(1, 512, 2048, 0.37f);
+    return g;
+}
 Grid<double>& cells() {
     static Grid<double> g(128, 128, 64, 1.0 / 8);
     return g;
@@ -143,8 +147,8 @@ void register_grids() {
                         c.size());
     });
     // Grids the kernels leave to blocks of positions: rows of 16 samples of
-    // snoise3 crossing cells every few, rows of 3 of noise3, the 4-D simplex
-    // and the rotating noise; and noise3's rows of 7, several to a group.
+    // snoise3 crossing cells every few, the 4-D simplex and the rotating
+    // noise; and noise3's rows of 7, 3 and 1, laid end to end.
     add("snoise3_short_rows_grid", volume_samples, [] {
         auto& s = short_rows();
         shadeops_snoise3_grid(s.axis[0].data(), 16, s.axis[1].data(), 512, s.axis[2].data(), 128, s.out.data());
@@ -169,6 +173,15 @@ void register_grids() {
     });
     add("noise3_rows3_points", rows_of_3_samples, [] {
         auto& s = rows_of_3();
+        shadeops_noise3(s.dense[0].data(), s.dense[1].data(), s.dense[2].data(), s.out.data(), s.size());
+    });
+    const std::size_t rows_of_1_samples = 512 * 2048;
+    add("noise3_rows1_grid", rows_of_1_samples, [] {
+        auto& s = rows_of_1();
+        shadeops_noise3_grid(s.axis[0].data(), 1, s.axis[1].data(), 512, s.axis[2].data(), 2048, s.out.data());
+    });
+    add("noise3_rows1_points", rows_of_1_samples, [] {
+        auto& s = rows_of_1();
         shadeops_noise3(s.dense[0].data(), s.dense[1].data(), s.dense[2].data(), s.out.data(), s.size());
     });
     static const float w = 0.5f;

@@ -19,9 +19,6 @@ namespace {
 // on AVX2), and the samples per call of a batch function, a multiple of it.
 constexpr std::size_t kWhole = 64;
 constexpr std::size_t kBlock = 1024;
-// Rows per block where a block holds whole rows, so that the places held
-// stay few for rows of one sample or two.
-constexpr std::size_t kMostRows = 256;
 
 // v at to[0..n) exactly, in stores of sixteen, or of four for fewer: where
 // n is not a multiple of the store, the last one overlaps the one before.
@@ -38,6 +35,12 @@ inline void fill(float* to, std::size_t n, float v) {
     if (n >= 16) return fill_by<16>(to, n, v);
     if (n >= 4) return fill_by<4>(to, n, v);
     for (std::size_t i = 0; i < n; ++i) to[i] = v;
+}
+
+// v at to[0..n) in stores of four, the last reaching up to three floats
+// past n, for rows filled one after another.
+inline void fill_over(float* to, std::size_t n, float v) {
+    for (std::size_t i = 0; i < n; i += 4) put<4>(to + i, v);
 }
 
 // One of the axes after x as the rows pass, x fastest: its place, the rows
@@ -94,7 +97,8 @@ void start_walks(const std::size_t (&lengths)[Axes], AxisWalk (&walks)[Axes]) {
 template <int Axes, class Block>
 void each_block(const float* x, std::size_t nx, const float* const (&rest)[Axes], const std::size_t (&lengths)[Axes],
                 Block block) {
-    float others[Axes][kBlock];
+    // Room past a block for fill_over.
+    float others[Axes][kBlock + 4];
     const float* columns[Axes];
     for (int a = 0; a < Axes; ++a) columns[a] = others[a];
     std::size_t rows = 1;
@@ -117,39 +121,43 @@ void each_block(const float* x, std::size_t nx, const float* const (&rest)[Axes]
     if (period <= kBlock) {
         // A grid of one block needs no places kept for the next.
         const std::size_t rows_per_period = period / nx;
-        const std::size_t per_block = std::min(
-            rows, std::min(kBlock / period, std::max<std::size_t>(1, kMostRows / rows_per_period)) * rows_per_period);
+        const std::size_t per_block = std::min(rows, kBlock / period * rows_per_period);
         float xs[kBlock];
         for (std::size_t s = 0; s < per_block; ++s) std::copy(x, x + nx, xs + s * nx);
-        std::size_t held[Axes][kMostRows];
-        for (auto& places : held) std::fill_n(places, per_block, SIZE_MAX);
+        // A block's coordinates on an axis follow from where the axis's walk
+        // stands at the block's first row. A block that starts where the one
+        // before did finds them in place; then a block is a whole number of
+        // the axis's periods, and the walk ends where it started.
+        std::size_t held[Axes][2];
+        for (auto& h : held) h[0] = h[1] = SIZE_MAX;
         for (std::size_t r = 0; r < rows;) {
             const std::size_t m = std::min(per_block, rows - r);
-            // Axis y moves on every row: its places are kept up row by row,
-            // or, for rows of one sample, copied from the axis as they come.
-            AxisWalk& y = walks[0];
-            if (nx == 1) {
-                for (std::size_t s = 0; s < m;) {
-                    const std::size_t run = std::min(m - s, y.length - y.place);
-                    std::copy_n(rest[0] + y.place, run, others[0] + s);
-                    s += run;
-                    if ((y.place += run) == y.length) y.place = 0;
+            for (int a = 0; a < Axes; ++a) {
+                AxisWalk& walk = walks[a];
+                if (held[a][0] == walk.place && held[a][1] == walk.left) continue;
+                held[a][0] = walk.place;
+                held[a][1] = walk.left;
+                const float* c = rest[a];
+                float* to = others[a];
+                if (a == 0) {
+                    // y moves on every row, a run of the axis at a time,
+                    // and every row of the block is written in turn.
+                    for (std::size_t s = 0; s < m;) {
+                        const std::size_t run = std::min(m - s, walk.length - walk.place);
+                        const float* from = c + walk.place;
+                        if (nx == 1) {
+                            std::copy_n(from, run, to + s);
+                        } else {
+                            for (std::size_t t = 0; t < run; ++t) fill_over(to + (s + t) * nx, nx, from[t]);
+                        }
+                        s += run;
+                        if ((walk.place += run) == walk.length) walk.place = 0;
+                    }
+                } else {
+                    walk.rows(m, [&](std::size_t first, std::size_t end, std::size_t place) {
+                        fill(to + first * nx, (end - first) * nx, c[place]);
+                    });
                 }
-            } else {
-                for (std::size_t s = 0; s < m; ++s) {
-                    const std::size_t place = y.next();
-                    if (held[0][s] != place) fill(others[0] + s * nx, nx, rest[0][held[0][s] = place]);
-                }
-            }
-            for (int a = 1; a < Axes; ++a) {
-                std::size_t* h = held[a];
-                walks[a].rows(m, [&](std::size_t first, std::size_t end, std::size_t place) {
-                    std::size_t s = first;
-                    while (s < end && h[s] == place) ++s;
-                    if (s == end) return;
-                    std::fill(h + s, h + end, place);
-                    fill(others[a] + s * nx, (end - s) * nx, rest[a][place]);
-                });
             }
             block(xs, m * nx, columns, r * nx);
             r += m;

@@ -12,8 +12,9 @@
 // + inner hash], the batch kernels' way, a group of vectors at a time, and
 // blends as they do; the axes' cells, offsets and fade weights and the inner
 // hashes are still found once per chunk and once per row. Rows shorter than
-// half a group of vectors go several to a group, each of its vectors one
-// row's, with that row's inner hashes in its lanes.
+// a group of vectors are laid end to end, as the output holds them, each
+// lane with its own row's inner hashes, y offsets and fade weight, y taken
+// apart a piece of its axis at a time.
 //
 // Within a run a corner's hash is fixed, and with it which offsets its
 // gradient takes: the gradient is the sample's x offset, sign flipped or
@@ -26,12 +27,14 @@
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
 
 #include <algorithm>
+#include <numeric>
 #include <cstdint>
 #include <type_traits>
 
 #include "grid.h"
 #include "grid_blocks.h"
 #include "hwy/highway.h"
+#include "grid_rows_layout-inl.h"
 #include "lanes-inl.h"
 #include "lattice/gradient_noise.h"
 #include "lattice/perm.h"
@@ -231,23 +234,6 @@ inline AxisPart part_of(float c, int k, const Wraps<Wrap>& wraps) {
     return p;
 }
 
-// make_row from the parts of the row's y and of its further coordinates,
-// whose inner hashes perm[z cell + ...] of every combination of sides are
-// lower, side of axis k at bit N - 1 - k.
-template <int N>
-inline void row_of(const AxisPart& y, const AxisPart* further, const int* lower, Row<N>& r) {
-    for (int s = 0; s < 2; ++s) r.offset[s][1] = y.offset[s];
-    r.fade[1] = y.fade;
-    for (int k = 2; k < N; ++k) {
-        for (int s = 0; s < 2; ++s) r.offset[s][k] = further[k - 2].offset[s];
-        r.fade[k] = further[k - 2].fade;
-    }
-    constexpr int kLower = 1 << (N - 2);
-    for (int rest = 0; rest < (1 << (N - 1)); ++rest) {
-        r.inner[rest] = lattice::perm[y.side[rest / kLower] + lower[rest % kLower]];
-    }
-}
-
 // The gradient's sums of a row's offsets after x, for every combination of
 // sides and every hash, which the runs take.
 template <int N>
@@ -337,36 +323,45 @@ HWY_INLINE VF Blend(VF x0, VF x1, VF fx, const lg::Row<N>& row, const lg::RowSum
     }
 }
 
-// The vector wrap of the x axis.
-HWY_INLINE PlainWrap XWrap(const lg::Wraps<lattice::gradient_noise::PlainWrap>&) { return {}; }
-HWY_INLINE PeriodicWrap XWrap(const lg::Wraps<lattice::gradient_noise::PeriodicWrap>& w) {
-    return PeriodicWrap(w.period[0]);
+// The vector wrap of axis k.
+HWY_INLINE PlainWrap AxisWrap(const lg::Wraps<lattice::gradient_noise::PlainWrap>&, int) { return {}; }
+HWY_INLINE PeriodicWrap AxisWrap(const lg::Wraps<lattice::gradient_noise::PeriodicWrap>& w, int k) {
+    return PeriodicWrap(w.period[k]);
 }
 
-// The x axis of a chunk of n samples as the batch kernels take an axis, a
-// vector at a time, and its count of runs of samples in one cell; zeros from
-// the last vector to the end of its group.
+// An axis's n coordinates c taken apart as the batch kernels take an axis,
+// a vector at a time: per coordinate the two offsets, the fade weight and
+// the two cells (wrapped to eight bits). The last vector is written whole.
 template <class Wrap>
-HWY_INLINE std::size_t MakeXAxis(const float* x, std::size_t n, Wrap wrap, lg::XAxis& a) {
+HWY_INLINE void TakeApart(const float* c, std::size_t n, Wrap wrap, float* const (&offset)[2], float* fade,
+                          std::uint8_t* const (&cell)[2]) {
     const DF df;
     const hn::Rebind<std::uint8_t, DF> dc;
     const std::size_t lanes = hn::Lanes(df);
     HWY_ALIGN float last[lg::kPad];
-    std::size_t i = 0;
-    for (; i < n; i += lanes) {
+    for (std::size_t i = 0; i < n; i += lanes) {
         if (i + lanes > n) {
             std::fill_n(last, lanes, 0.0f);
-            std::copy(x + i, x + n, last);
+            std::copy(c + i, c + n, last);
         }
         VI cell0, cell1;
-        VF offset, fade;
-        MakeAxis(i + lanes <= n ? hn::LoadU(df, x + i) : hn::Load(df, last), wrap, cell0, cell1, offset, fade);
-        hn::StoreU(offset, df, a.offset[0] + i);
-        hn::StoreU(hn::Sub(offset, hn::Set(df, 1.0f)), df, a.offset[1] + i);
-        hn::StoreU(fade, df, a.fade + i);
-        hn::StoreU(hn::DemoteTo(dc, cell0), dc, a.cell[0] + i);
-        hn::StoreU(hn::DemoteTo(dc, cell1), dc, a.cell[1] + i);
+        VF o, f;
+        MakeAxis(i + lanes <= n ? hn::LoadU(df, c + i) : hn::Load(df, last), wrap, cell0, cell1, o, f);
+        hn::StoreU(o, df, offset[0] + i);
+        hn::StoreU(hn::Sub(o, hn::Set(df, 1.0f)), df, offset[1] + i);
+        hn::StoreU(f, df, fade + i);
+        hn::StoreU(hn::DemoteTo(dc, cell0), dc, cell[0] + i);
+        hn::StoreU(hn::DemoteTo(dc, cell1), dc, cell[1] + i);
     }
+}
+
+// The x axis of a chunk of n samples taken apart, and its count of runs of
+// samples in one cell; zeros from the last vector to the end of its group.
+template <class Wrap>
+HWY_INLINE std::size_t MakeXAxis(const float* x, std::size_t n, Wrap wrap, lg::XAxis& a) {
+    const std::size_t lanes = hn::Lanes(DF());
+    TakeApart(x, n, wrap, {a.offset[0], a.offset[1]}, a.fade, {a.cell[0], a.cell[1]});
+    const std::size_t i = (n + lanes - 1) / lanes * lanes;
     const std::size_t group = kGroup * lanes, end = (n + group - 1) / group * group;
     for (int s = 0; s < 2; ++s) {
         std::fill(a.offset[s] + i, a.offset[s] + end, 0.0f);
@@ -480,98 +475,161 @@ HWY_INLINE void RowBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>
     }
 }
 
-// The vectors a row of n samples takes.
-HWY_INLINE std::size_t VectorsPerRow(std::size_t n) {
-    const std::size_t lanes = hn::Lanes(DF());
-    return (n + lanes - 1) / lanes;
-}
-
-// The bytes of a group of short rows, each row per_row of its vectors: the
-// x cells of each byte's sample, and the place of its row in the group, by
-// which each row's inner hash is spread over its lanes.
-struct GroupBytes {
-    HWY_ALIGN std::uint8_t cell[2][kGroupLanes];
-    HWY_ALIGN std::uint8_t row[kGroupLanes];
-};
-
-HWY_INLINE void MakeGroupBytes(const lg::XAxis& x, std::size_t per_row, GroupBytes& b) {
-    const std::size_t lanes = hn::Lanes(DF());
-    for (std::size_t k = 0; k < kGroup; ++k) {
-        for (int s = 0; s < 2; ++s) std::copy_n(x.cell[s] + (k % per_row) * lanes, lanes, b.cell[s] + k * lanes);
-        std::fill_n(b.row + k * lanes, lanes, static_cast<std::uint8_t>(k / per_row));
-    }
-}
-
-// One group of m rows shorter than half a group of vectors, each a vector or
-// two of it, sample by sample as RowBySamples takes a row: the x axis's
-// cells, offsets and fade weights the same in every row, and each vector's
-// lanes its own row's inner hashes, offsets and fade weights.
-template <int N>
-HWY_INLINE void RowsBySamples(const lg::XAxis& x, std::size_t n, const GroupBytes& bytes, const lg::Row<N>* group,
-                              std::size_t m, float* o) {
-    const DF df;
-    const D8 d8;
-    const hn::Repartition<std::uint32_t, D8> d32;
-    const std::size_t lanes = hn::Lanes(df);
-    const std::size_t per_row = VectorsPerRow(n);
-    const V8 row_bytes = hn::Load(d8, bytes.row);
-    HWY_ALIGN std::uint8_t hash[1 << N][kGroupLanes];
-    for (int rest = 0; rest < (1 << (N - 1)); ++rest) {
-        std::uint32_t word = 0;
-        for (std::size_t r = 0; r < m; ++r) word |= static_cast<std::uint32_t>(group[r].inner[rest]) << (8 * r);
-        const V8 inner = hn::TableLookupBytes(hn::BitCast(d8, hn::Set(d32, word)), row_bytes);
-        for (int s = 0; s < 2; ++s) {
-            hn::Store(GradientCodeBytes<N>(hn::Add(hn::Load(d8, bytes.cell[s]), inner)), d8, hash[s << (N - 1) | rest]);
-        }
-    }
-    for (std::size_t k = 0; k < m * per_row; ++k) {
-        const std::size_t part = (k % per_row) * lanes;
-        Vectors<DF, 2> offset[N];
-        Vectors<DF, N> fade;
-        RowLanes<N>(group[k / per_row], offset, fade);
-        SamplesOf<N>(x, part, offset, fade, hash, k * lanes, std::min(lanes, n - part), o + (k / per_row) * n + part);
-    }
-}
-
-// Whether a row is shorter than half a group of vectors, and so one or two
-// vectors of a group that holds several rows.
+// Whether a row is shorter than half a group of vectors: one that is not
+// laid end to end is the faster in the batch functions, which take several
+// rows to a group.
 HWY_INLINE bool ShortRow(std::size_t n) { return 2 * n < kGroup * hn::Lanes(DF()); }
 
-// A grid of rows shorter than half a group of vectors: the x axis taken
-// apart once, y a piece of its axis at a time, the further axes once per
-// plane of rows, and each row put together from its parts.
+// Rows shorter than a group laid end to end (grid_rows_layout-inl.h). A
+// group's rows' inner hashes are spread over its lanes from one 16-byte
+// block, the reach of a byte shuffle.
+constexpr std::size_t kMostRowsInGroup = 16;
+
+// The rows that group `phase` of the layout reaches into.
+HWY_INLINE std::size_t RowsInGroup(std::size_t n, std::size_t phase) {
+    const std::size_t group = kGroup * hn::Lanes(DF()), first = phase * group;
+    return (first + group - 1) / n - first / n + 1;
+}
+
+// Whether rows of n samples are laid end to end. Rows of one sample need no
+// spreading: each lane is a row.
+HWY_INLINE bool EndToEnd(std::size_t n) {
+    if (n == 1) return true;
+    const std::size_t phases = PhasesOf(n);
+    if (n >= kGroup * hn::Lanes(DF()) || phases > kMostPhases) return false;
+    for (std::size_t phase = 0; phase < phases; ++phase) {
+        if (RowsInGroup(n, phase) > kMostRowsInGroup) return false;
+    }
+    return true;
+}
+
+// The layout with each lane's x offsets, fade weight and cells.
+struct Layout {
+    RowsLayout rows;
+    HWY_ALIGN float offset[kMostPhases][kGroupLanes];
+    HWY_ALIGN float fade[kMostPhases][kGroupLanes];
+    HWY_ALIGN std::uint8_t cell[kMostPhases][2][kGroupLanes];
+};
+
+HWY_INLINE void MakeLayout(const lg::XAxis& x, std::size_t n, Layout& l) {
+    MakeRowsLayout(n, l.rows);
+    for (std::size_t phase = 0; phase < l.rows.phases; ++phase) {
+        for (std::size_t lane = 0; lane < kGroup * hn::Lanes(DF()); ++lane) {
+            const std::size_t sample = l.rows.sample[phase][lane];
+            l.offset[phase][lane] = x.offset[0][sample];
+            l.fade[phase][lane] = x.fade[sample];
+            for (int s = 0; s < 2; ++s) l.cell[phase][s][lane] = x.cell[s][sample];
+        }
+    }
+}
+
+// A piece of the rows of one plane: the y axis's offsets, fade weights and
+// cells, and the inner hashes perm[y cell + perm[z cell + ...]] of every
+// combination of sides, row by row; the padding past the last row read but
+// not used.
+
+template <int N>
+struct Piece {
+    HWY_ALIGN float offset[2][kPieceRows + lg::kPad];
+    HWY_ALIGN float fade[kPieceRows + lg::kPad];
+    HWY_ALIGN std::uint8_t cell[2][kPieceRows + lg::kPad];
+    HWY_ALIGN std::uint8_t inner[1 << (N - 1)][kPieceRows + lg::kPad];
+};
+
+// Samples [first, first + m) of a piece, m at most a group, as RowBySamples
+// takes a group of a row: the x axis's cells, offsets and fade weights and
+// the rows' inner hashes, offsets and fade weights spread over the lanes
+// that hold them, the further axes the plane's.
+template <int N>
+HWY_INLINE void GroupOfRows(const Layout& l, std::size_t phase, std::size_t first_row, const Piece<N>& piece,
+                            Vectors<DF, 2> (&offset)[N], Vectors<DF, N>& fade, std::size_t m, float* o) {
+    const DF df;
+    const D8 d8;
+    const std::size_t lanes = hn::Lanes(df);
+    HWY_ALIGN std::uint8_t hash[1 << N][kGroupLanes];
+    const bool column = l.rows.n == 1;
+    const V8 in_group = hn::Load(d8, l.rows.in_group[phase]);
+    for (int rest = 0; rest < (1 << (N - 1)); ++rest) {
+        const std::uint8_t* rows = piece.inner[rest] + first_row;
+        const V8 inner = column ? hn::LoadU(d8, rows) : hn::TableLookupBytes(hn::LoadDup128(d8, rows), in_group);
+        for (int s = 0; s < 2; ++s) {
+            const V8 index = hn::Add(hn::Load(d8, l.cell[phase][s]), inner);
+            hn::Store(GradientCodeBytes<N>(index), d8, hash[s << (N - 1) | rest]);
+        }
+    }
+    for (std::size_t k = 0; k * lanes < m; ++k) {
+        const std::size_t at = k * lanes;
+        const VF offset0 = hn::Load(df, l.offset[phase] + at);
+        offset[0].Set(0, offset0);
+        offset[0].Set(1, hn::Sub(offset0, hn::Set(df, 1.0f)));
+        fade.Set(0, hn::Load(df, l.fade[phase] + at));
+        for (int s = 0; s < 2; ++s) offset[1].Set(s, RowValues(l.rows, phase, k, piece.offset[s] + first_row));
+        fade.Set(1, RowValues(l.rows, phase, k, piece.fade + first_row));
+        const VF v = hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), BlendCorners<N, 0>(offset, fade, hash, at, 0));
+        if (at + lanes <= m) {
+            hn::StoreU(v, df, o + at);
+        } else {
+            StoreFirst(v, m - at, o + at);
+        }
+    }
+}
+
+// A grid of rows laid end to end (EndToEnd), x taken apart: the x axis laid
+// out over the groups, y a piece of its axis at a time, the further axes
+// once per plane of rows, and the rows of a piece run through end to end,
+// as the output holds them.
 // Kept out of LatticeGrid, whose loops it would otherwise crowd.
 template <int N, class Wrap>
 HWY_NOINLINE void ShortRows(const float* const* axis, const std::size_t* count, const lg::Wraps<Wrap>& wraps,
                             lg::XAxis& x, float* out) {
-    constexpr std::size_t kPiece = 256;
     const std::size_t n = count[0], ny = count[1];
-    const std::size_t per_group = kGroup / VectorsPerRow(n);
-    MakeXAxis(axis[0], n, XWrap(wraps), x);
-    GroupBytes bytes;
-    MakeGroupBytes(x, VectorsPerRow(n), bytes);
+    const std::size_t group = kGroup * hn::Lanes(DF());
+    Layout layout;
+    MakeLayout(x, n, layout);
     std::size_t planes = 1;
     for (int k = 2; k < N; ++k) planes *= count[k];
-    lg::AxisPart ys[kPiece];
-    for (std::size_t first = 0; first < ny; first += kPiece) {
-        const std::size_t m = std::min(kPiece, ny - first);
-        for (std::size_t j = 0; j < m; ++j) ys[j] = lg::part_of(axis[1][first + j], 1, wraps);
+    Piece<N> piece;
+    for (int s = 0; s < 2; ++s) {
+        std::fill_n(piece.offset[s], kPieceRows + lg::kPad, 0.0f);
+        std::fill_n(piece.cell[s], kPieceRows + lg::kPad, std::uint8_t{0});
+    }
+    std::fill_n(piece.fade, kPieceRows + lg::kPad, 0.0f);
+    for (auto& inner : piece.inner) std::fill_n(inner, kPieceRows + lg::kPad, std::uint8_t{0});
+    const D8 d8;
+    for (std::size_t first = 0; first < ny; first += kPieceRows) {
+        const std::size_t m = std::min(kPieceRows, ny - first);
+        TakeApart(axis[1] + first, m, AxisWrap(wraps, 1), {piece.offset[0], piece.offset[1]}, piece.fade,
+                  {piece.cell[0], piece.cell[1]});
         std::size_t index[4] = {};
         for (std::size_t p = 0; p < planes; ++p) {
+            Vectors<DF, 2> offset[N];
+            Vectors<DF, N> fade;
             lg::AxisPart further[2];
-            for (int k = 2; k < N; ++k) further[k - 2] = lg::part_of(axis[k][index[k]], k, wraps);
-            int lower[1 << (N - 2)];
-            for (int t = 0; t < (1 << (N - 2)); ++t) {
+            for (int k = 2; k < N; ++k) {
+                further[k - 2] = lg::part_of(axis[k][index[k]], k, wraps);
+                for (int s = 0; s < 2; ++s) offset[k].Set(s, hn::Set(DF(), further[k - 2].offset[s]));
+                fade.Set(k, hn::Set(DF(), further[k - 2].fade));
+            }
+            constexpr int kLower = 1 << (N - 2);
+            int lower[kLower];
+            for (int t = 0; t < kLower; ++t) {
                 int h = 0;
                 for (int k = N - 1; k >= 2; --k) h = lattice::perm[further[k - 2].side[(t >> (N - 1 - k)) & 1] + h];
                 lower[t] = h;
             }
-            float* plane = out + (p * ny + first) * n;
-            for (std::size_t j = 0; j < m; j += per_group) {
-                lg::Row<N> group[kGroup];
-                const std::size_t g = std::min(per_group, m - j);
-                for (std::size_t r = 0; r < g; ++r) lg::row_of<N>(ys[j + r], further, lower, group[r]);
-                RowsBySamples<N>(x, n, bytes, group, g, plane + j * n);
+            // perm is stored twice, so a cell wrapped to eight bits plus a
+            // hash indexes it as the scalar noise's cell does.
+            for (int rest = 0; rest < (1 << (N - 1)); ++rest) {
+                const V8 low = hn::Set(d8, static_cast<std::uint8_t>(lower[rest % kLower]));
+                for (std::size_t j = 0; j < m; j += hn::Lanes(d8)) {
+                    const V8 index = hn::Add(hn::LoadU(d8, piece.cell[rest / kLower] + j), low);
+                    hn::StoreU(PermBytes(index), d8, piece.inner[rest] + j);
+                }
+            }
+            float* o = out + (p * ny + first) * n;
+            const std::size_t samples = m * n;
+            for (std::size_t at = 0, phase = 0; at < samples; at += group, phase = NextPhase(layout.rows, phase)) {
+                GroupOfRows<N>(layout, phase, at / n, piece, offset, fade, std::min(group, samples - at), o + at);
             }
             for (int k = 2; k < N && ++index[k] == count[k]; ++k) index[k] = 0;
         }
@@ -593,12 +651,17 @@ template <int N, class Wrap>
 void LatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
     const lg::Wraps<Wrap> wraps(periods);
     lg::XAxis x;
-    if (ShortRow(count[0])) return ShortRows<N, Wrap>(axis, count, wraps, x, out);
+    // Rows of half a group or more that share runs are the faster by runs
+    // (measured).
+    if (EndToEnd(count[0])) {
+        const std::size_t runs = MakeXAxis(axis[0], count[0], AxisWrap(wraps, 0), x);
+        if (ShortRow(count[0]) || !ByRuns<N>(runs, count[0])) return ShortRows<N, Wrap>(axis, count, wraps, x, out);
+    }
     std::size_t rows = 1;
     for (int k = 1; k < N; ++k) rows *= count[k];
     for (std::size_t first = 0; first < count[0]; first += lg::kChunk) {
         const std::size_t n = std::min(lg::kChunk, count[0] - first);
-        const bool by_runs = ByRuns<N>(MakeXAxis(axis[0] + first, n, XWrap(wraps), x), n);
+        const bool by_runs = ByRuns<N>(MakeXAxis(axis[0] + first, n, AxisWrap(wraps, 0), x), n);
         if (by_runs) lg::list_runs(n, x);
         std::size_t index[4] = {};
         for (std::size_t r = 0; r < rows; ++r) {
@@ -617,13 +680,9 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
     }
 }
 
-// Short rows that would leave more than a quarter of their vectors' lanes
-// idle are the faster in the batch functions, which take several rows to a
-// vector (measured).
 template <int N, class Wrap>
 HWY_INLINE bool TryLatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
-    const std::size_t n = count[0];
-    if (ShortRow(n) && 4 * n < 3 * hn::Lanes(DF()) * VectorsPerRow(n)) return false;
+    if (ShortRow(count[0]) && !EndToEnd(count[0])) return false;
     LatticeGrid<N, Wrap>(axis, count, periods, out);
     return true;
 }

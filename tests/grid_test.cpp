@@ -280,16 +280,19 @@ struct Rows {
     const char* name;
     float first, step;
     std::size_t length;
-    bool long_columns = false;
+    // The lengths of y, z and w.
+    std::size_t columns[3] = {3, 2, 2};
 };
+
 
 Axes rows_of(const Rows& r) {
     Axes a = make_axes(false);
     a.f[0].clear();
     for (std::size_t i = 0; i < r.length; ++i) a.f[0].push_back(r.first + static_cast<float>(i) * r.step);
-    const std::size_t others[4] = {0, 3, 2, 2};
-    if (!r.long_columns) {
-        for (int k = 1; k < 4; ++k) a.f[k].resize(others[k]);
+    for (int k = 1; k < 4; ++k) {
+        std::vector<float>& c = a.f[k];
+        if (r.columns[k - 1] <= c.size()) c.resize(r.columns[k - 1]);
+        while (c.size() < r.columns[k - 1]) c.push_back(-1.3f + 0.41f * static_cast<float>(c.size()));
     }
     for (int k = 0; k < 3; ++k) a.d[k].assign(a.f[k].begin(), a.f[k].end());
     return a;
@@ -298,7 +301,9 @@ Axes rows_of(const Rows& r) {
 // Rows longer than the kernels take in one piece, in runs of many samples
 // in one x cell and of one; rows crossing a cell every sample or two; rows
 // shorter than a group of vectors and shorter than half of one; rows of one
-// sample and of a few, and rows of whole groups, over many blocks.
+// sample and of a few, and rows of whole groups, over many blocks; short
+// rows whose blocks start on the same places of y and z as the block before;
+// rows laid end to end over y taken a piece at a time.
 TEST(Grid, RowsOfAnyRunLengthEqualThePositionArrayForm) {
     const Rows rows[] = {{"long rows", -7.3f, 0.0078125f, 2500},
                          {"long rows of a cell a sample", -1717.7f, 1.37f, 2500},
@@ -306,11 +311,14 @@ TEST(Grid, RowsOfAnyRunLengthEqualThePositionArrayForm) {
                          {"a cell every sample or two", -20.1f, 0.7f, 45},
                          {"rows of 21", -9.9f, 1.37f, 21},
                          {"rows of 7", 3.3f, -1.37f, 7},
-                         {"rows of 7 over long columns", 3.3f, -1.37f, 7, true},
-                         {"rows of 12 over long columns", 2.9f, -0.37f, 12, true},
-                         {"rows of 16 over long columns", -1.1f, 0.37f, 16, true},
-                         {"rows of 3 over long columns", 0.2f, 0.61f, 3, true},
-                         {"rows of 1 over long columns", 1.7f, 1.0f, 1, true},
+                         {"rows of 7 over long columns", 3.3f, -1.37f, 7, {29, 9, 4}},
+                         {"rows of 12 over long columns", 2.9f, -0.37f, 12, {29, 9, 4}},
+                         {"rows of 16 over long columns", -1.1f, 0.37f, 16, {29, 9, 4}},
+                         {"rows of 3 over long columns", 0.2f, 0.61f, 3, {29, 9, 4}},
+                         {"rows of 1 over long columns", 1.7f, 1.0f, 1, {29, 9, 4}},
+                         {"rows of 4 over columns that blocks repeat", -0.6f, 0.37f, 4, {4, 8, 16}},
+                         {"rows of 5 over columns of several pieces", 1.9f, -0.61f, 5, {300, 2, 2}},
+                         {"rows of 27", -2.2f, 0.37f, 27, {29, 9, 4}},
                          {"rows of 128", -4.4f, 0.37f, 128},
                          {"rows of 100", -4.4f, 0.37f, 100}};
     for (const Rows& r : rows) {
