@@ -218,25 +218,26 @@ HWY_INLINE void SimplexVectors(const float* x, const float* other, int count, sg
 
 template <int N>
 void SimplexGrid(const float* const* axis, const std::size_t* count, float* out) {
-    const std::size_t lanes = hn::Lanes(DF());
+    const std::size_t lanes = hn::Lanes(DF()), group = kGroup * lanes;
     const std::size_t nx = count[0];
     std::size_t rows = 1;
     for (int k = 1; k < N; ++k) rows *= count[k];
     std::size_t index[N] = {};
     sg::Cubes<N> cubes;
     // The row's cut end repeats its last coordinate, which meets no further
-    // cube.
+    // cube. The buffers are sized for the largest vectors; a group is kGroup
+    // vectors of the run-time lanes, on SVE often fewer.
     HWY_ALIGN float xs[kGroupLanes], tail[kGroupLanes];
-    const std::size_t whole = nx / kGroupLanes * kGroupLanes;
+    const std::size_t whole = nx / group * group;
     const std::size_t rest = nx - whole;
     const int rest_vectors = static_cast<int>((rest + lanes - 1) / lanes);
-    std::fill_n(xs, kGroupLanes, axis[0][nx - 1]);
+    std::fill_n(xs, group, axis[0][nx - 1]);
     std::copy(axis[0] + whole, axis[0] + nx, xs);
     for (std::size_t r = 0; r < rows; ++r) {
         float other[N];
         for (int a = 1; a < N; ++a) other[a] = axis[a][index[a]];
         float* o = out + r * nx;
-        for (std::size_t i = 0; i < whole; i += kGroupLanes) SimplexVectors<N>(axis[0] + i, other, kGroup, cubes, o + i);
+        for (std::size_t i = 0; i < whole; i += group) SimplexVectors<N>(axis[0] + i, other, kGroup, cubes, o + i);
         if (rest != 0) {
             SimplexVectors<N>(xs, other, rest_vectors, cubes, tail);
             std::copy(tail, tail + rest, o + whole);
@@ -250,7 +251,7 @@ void SimplexGrid(const float* const* axis, const std::size_t* count, float* out)
 // more.
 HWY_INLINE bool WorthSharing(const float* x, std::size_t nx) {
     const std::size_t lanes = hn::Lanes(DF());
-    if (nx < kGroupLanes) return false;
+    if (nx < kGroup * lanes) return false;
     return CellRunsAtMost(x, nx, nx / lanes);
 }
 
@@ -285,15 +286,6 @@ void PlainRows(const float* const* axis, const std::size_t* count, float* out) {
 // saves); other rows of whole groups take PlainRows.
 template <int N>
 HWY_INLINE bool TrySimplexGrid(const float* const* axis, const std::size_t* count, float* out) {
-    // The SVE targets' groups beyond the first came out wrong under emulation
-    // (a row's second group read as 0): until that is found, their grids take
-    // the batch kernels over blocks of positions, which give the same bits.
-#if HWY_TARGET == HWY_SVE || HWY_TARGET == HWY_SVE2 || HWY_TARGET == HWY_SVE_256 || HWY_TARGET == HWY_SVE2_128
-    (void)axis;
-    (void)count;
-    (void)out;
-    return false;
-#else
     if constexpr (N < 4) {
         if (WorthSharing(axis[0], count[0])) {
             SimplexGrid<N>(axis, count, out);
@@ -303,7 +295,6 @@ HWY_INLINE bool TrySimplexGrid(const float* const* axis, const std::size_t* coun
     if (count[0] % (kGroup * hn::Lanes(DF())) != 0) return false;
     PlainRows<N>(axis, count, out);
     return true;
-#endif
 }
 
 #else
