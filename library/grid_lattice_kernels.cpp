@@ -491,13 +491,15 @@ HWY_INLINE std::size_t RowsInGroup(std::size_t n, std::size_t phase) {
     return (first + group - 1) / n - first / n + 1;
 }
 
-// Whether rows of n samples may be laid end to end: rows of whole groups
-// fill their groups as they are, and rows of one sample need no spreading,
-// each lane a row.
-HWY_INLINE bool EndToEnd(std::size_t n) {
+// Whether the rows of a grid may be laid end to end: rows of whole groups
+// fill their groups as they are, rows of one sample need no spreading, each
+// lane a row, and a plane of rows fills a group at least.
+HWY_INLINE bool EndToEnd(const std::size_t* count) {
+    const std::size_t n = count[0], group = kGroup * hn::Lanes(DF());
+    if (n * count[1] < group) return false;
     if (n == 1) return true;
     const std::size_t phases = PhasesOf(n);
-    if (n > lg::kChunk || n % (kGroup * hn::Lanes(DF())) == 0 || phases > kMostPhases) return false;
+    if (n > lg::kChunk || n % group == 0 || phases > kMostPhases) return false;
     for (std::size_t phase = 0; phase < phases; ++phase) {
         if (RowsInGroup(n, phase) > kMostRowsInGroup) return false;
     }
@@ -657,7 +659,7 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
     lg::XAxis x;
     // Rows of half a group or more that share runs are the faster by runs
     // (measured).
-    if (EndToEnd(count[0])) {
+    if (EndToEnd(count)) {
         const std::size_t runs = MakeXAxis(axis[0], count[0], AxisWrap(wraps, 0), x);
         if (ShortRow(count[0]) || !ByRuns<N>(runs, count[0])) return RowsEndToEnd<N, Wrap>(axis, count, wraps, x, out);
     }
@@ -684,14 +686,15 @@ void LatticeGrid(const float* const* axis, const std::size_t* count, const int* 
     }
 }
 
-// A grid of less than a group of samples is the faster in the batch
-// functions, which take it lane by lane.
+// A grid of less than a group of samples, or of short rows in planes of
+// less than a group, is the faster in the batch functions, which take it
+// lane by lane.
 template <int N, class Wrap>
 HWY_INLINE bool TryLatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
     std::size_t samples = 1;
     for (int k = 0; k < N; ++k) samples *= count[k];
     if (samples < kGroup * hn::Lanes(DF())) return false;
-    if (ShortRow(count[0]) && !EndToEnd(count[0])) return false;
+    if (ShortRow(count[0]) && !EndToEnd(count)) return false;
     LatticeGrid<N, Wrap>(axis, count, periods, out);
     return true;
 }

@@ -318,6 +318,7 @@ TEST(Grid, RowsOfAnyRunLengthEqualThePositionArrayForm) {
                          {"rows of 1 over long columns", 1.7f, 1.0f, 1, {29, 9, 4}},
                          {"rows of 4 over columns that blocks repeat", -0.6f, 0.37f, 4, {4, 8, 16}},
                          {"rows of 5 over columns of several pieces", 1.9f, -0.61f, 5, {300, 2, 2}},
+                         {"rows of 1 over columns of several pieces", -3.7f, 0.61f, 1, {300, 2, 2}},
                          {"rows of 27", -2.2f, 0.37f, 27, {29, 9, 4}},
                          {"rows of 128", -4.4f, 0.37f, 128},
                          {"rows of 100", -4.4f, 0.37f, 100}};
