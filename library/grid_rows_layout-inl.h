@@ -38,8 +38,8 @@ HWY_INLINE std::size_t PhasesOf(std::size_t n) {
 }
 
 struct RowsLayout {
-    // The period in groups, and the groups laid out: as many as the rows of
-    // a piece take, up to the period.
+    // The samples of a row, the period in groups, and the groups laid out:
+    // as many as the rows of a piece take, up to the period.
     std::size_t n, phases, laid;
     HWY_ALIGN std::uint16_t sample[kMostPhases][kGroupLanes];
     HWY_ALIGN std::uint8_t in_group[kMostPhases][kGroupLanes];
