@@ -417,28 +417,17 @@ HWY_INLINE void RowByRuns(const lg::XAxis& x, std::size_t n, const lg::Row<N>& r
     }
 }
 
-// A row's offsets and fade weights after x, in every lane.
+// The first m <= lanes samples of a vector, of x offsets offset0 and fade
+// weights fade0 and the other axes' lanes in offset and fade, the corners'
+// hashes at hash[corner] + hash_at, into o.
 template <int N>
-HWY_INLINE void RowLanes(const lg::Row<N>& row, Vectors<DF, 2> (&offset)[N], Vectors<DF, N>& fade) {
-    const DF df;
-    for (int a = 1; a < N; ++a) {
-        offset[a].Set(0, hn::Set(df, row.offset[0][a]));
-        offset[a].Set(1, hn::Set(df, row.offset[1][a]));
-        fade.Set(a, hn::Set(df, row.fade[a]));
-    }
-}
-
-// The first m <= lanes samples of a vector from the x axis's samples at and
-// the row's lanes, the corners' hashes at hash[corner] + hash_at, into o.
-template <int N>
-HWY_INLINE void SamplesOf(const lg::XAxis& x, std::size_t at, Vectors<DF, 2> (&offset)[N], Vectors<DF, N>& fade,
+HWY_INLINE void SamplesOf(VF offset0, VF fade0, Vectors<DF, 2> (&offset)[N], Vectors<DF, N>& fade,
                           const std::uint8_t (&hash)[1 << N][kGroupLanes], std::size_t hash_at, std::size_t m,
                           float* o) {
     const DF df;
-    const VF offset0 = hn::LoadU(df, x.offset[0] + at);
     offset[0].Set(0, offset0);
     offset[0].Set(1, hn::Sub(offset0, hn::Set(df, 1.0f)));
-    fade.Set(0, hn::LoadU(df, x.fade + at));
+    fade.Set(0, fade0);
     const VF blend = BlendCorners<N, 0>(offset, fade, hash, hash_at, 0);
     const VF v = hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), blend);
     if (m == hn::Lanes(df)) {
@@ -459,7 +448,11 @@ HWY_INLINE void RowBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>
     const std::size_t lanes = hn::Lanes(df);
     Vectors<DF, 2> offset[N];
     Vectors<DF, N> fade;
-    RowLanes<N>(row, offset, fade);
+    for (int a = 1; a < N; ++a) {
+        offset[a].Set(0, hn::Set(df, row.offset[0][a]));
+        offset[a].Set(1, hn::Set(df, row.offset[1][a]));
+        fade.Set(a, hn::Set(df, row.fade[a]));
+    }
     for (std::size_t first = 0; first < n; first += kGroup * lanes) {
         HWY_ALIGN std::uint8_t hash[1 << N][kGroupLanes];
         for (int s = 0; s < 2; ++s) {
@@ -470,7 +463,8 @@ HWY_INLINE void RowBySamples(const lg::XAxis& x, std::size_t n, const lg::Row<N>
             }
         }
         for (std::size_t at = 0; at < kGroup * lanes && first + at < n; at += lanes) {
-            SamplesOf<N>(x, first + at, offset, fade, hash, at, std::min(lanes, n - first - at), o + first + at);
+            SamplesOf<N>(hn::LoadU(df, x.offset[0] + first + at), hn::LoadU(df, x.fade + first + at), offset, fade, hash,
+                         at, std::min(lanes, n - first - at), o + first + at);
         }
     }
 }
@@ -562,18 +556,10 @@ HWY_INLINE void GroupOfRows(const Layout& l, std::size_t phase, std::size_t firs
     }
     for (std::size_t k = 0; k * lanes < m; ++k) {
         const std::size_t at = k * lanes;
-        const VF offset0 = hn::Load(df, l.offset[phase] + at);
-        offset[0].Set(0, offset0);
-        offset[0].Set(1, hn::Sub(offset0, hn::Set(df, 1.0f)));
-        fade.Set(0, hn::Load(df, l.fade[phase] + at));
         for (int s = 0; s < 2; ++s) offset[1].Set(s, RowValues(l.rows, phase, k, piece.offset[s] + first_row));
         fade.Set(1, RowValues(l.rows, phase, k, piece.fade + first_row));
-        const VF v = hn::Mul(hn::Set(df, lattice::gradient_noise::kScale<N>), BlendCorners<N, 0>(offset, fade, hash, at, 0));
-        if (at + lanes <= m) {
-            hn::StoreU(v, df, o + at);
-        } else {
-            StoreFirst(v, m - at, o + at);
-        }
+        SamplesOf<N>(hn::Load(df, l.offset[phase] + at), hn::Load(df, l.fade[phase] + at), offset, fade, hash, at,
+                     std::min(lanes, m - at), o + at);
     }
 }
 
@@ -599,10 +585,12 @@ HWY_NOINLINE void RowsEndToEnd(const float* const* axis, const std::size_t* coun
                   {piece.cell[0], piece.cell[1]});
         // A group reads its rows' values up to a group past its first row;
         // past the piece's last row they are zeros.
+        // (A byte vector holds a group's lanes, so the inner hashes' last
+        // vector ends before that.)
         const std::size_t vectors = (m + hn::Lanes(d8) - 1) / hn::Lanes(d8) * hn::Lanes(d8), end = m + group;
         for (int s = 0; s < 2; ++s) {
             std::fill(piece.offset[s] + m, piece.offset[s] + end, 0.0f);
-            std::fill(piece.cell[s] + m, piece.cell[s] + std::max(vectors, end), std::uint8_t{0});
+            std::fill(piece.cell[s] + m, piece.cell[s] + end, std::uint8_t{0});
         }
         std::fill(piece.fade + m, piece.fade + end, 0.0f);
         std::size_t index[4] = {};
@@ -630,7 +618,7 @@ HWY_NOINLINE void RowsEndToEnd(const float* const* axis, const std::size_t* coun
                     const V8 index = hn::Add(hn::LoadU(d8, piece.cell[rest / kLower] + j), low);
                     hn::StoreU(PermBytes(index), d8, piece.inner[rest] + j);
                 }
-                std::fill(piece.inner[rest] + vectors, piece.inner[rest] + std::max(vectors, end), std::uint8_t{0});
+                std::fill(piece.inner[rest] + vectors, piece.inner[rest] + end, std::uint8_t{0});
             }
             float* o = out + (p * ny + first) * n;
             const std::size_t samples = m * n;
@@ -654,12 +642,13 @@ HWY_INLINE bool ByRuns(std::size_t runs, std::size_t n) {
 }
 
 template <int N, class Wrap>
-void LatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, float* out) {
+void LatticeGrid(const float* const* axis, const std::size_t* count, const int* periods, bool end_to_end,
+                 float* out) {
     const lg::Wraps<Wrap> wraps(periods);
     lg::XAxis x;
     // Rows of half a group or more that share runs are the faster by runs
     // (measured).
-    if (EndToEnd(count)) {
+    if (end_to_end) {
         const std::size_t runs = MakeXAxis(axis[0], count[0], AxisWrap(wraps, 0), x);
         if (ShortRow(count[0]) || !ByRuns<N>(runs, count[0])) return RowsEndToEnd<N, Wrap>(axis, count, wraps, x, out);
     }
@@ -694,8 +683,9 @@ HWY_INLINE bool TryLatticeGrid(const float* const* axis, const std::size_t* coun
     std::size_t samples = 1;
     for (int k = 0; k < N; ++k) samples *= count[k];
     if (samples < kGroup * hn::Lanes(DF())) return false;
-    if (ShortRow(count[0]) && !EndToEnd(count)) return false;
-    LatticeGrid<N, Wrap>(axis, count, periods, out);
+    const bool end_to_end = EndToEnd(count);
+    if (ShortRow(count[0]) && !end_to_end) return false;
+    LatticeGrid<N, Wrap>(axis, count, periods, end_to_end, out);
     return true;
 }
 
