@@ -80,9 +80,8 @@ Grid<float>& short_rows() {
     static Grid<float> g(16, 512, 128, 0.37f);
     return g;
 }
-// Rows shorter than half a group of vectors: 7 samples, which the lattice
-// grid kernels take several rows to a group, and 3, which they leave to
-// blocks of positions.
+// Rows shorter than half a group of vectors, which the lattice grid kernels
+// lay end to end: 7, 3 and 1 samples.
 Grid<float>& rows_of_7() {
     static Grid<float> g(7, 512, 256, 0.37f);
     return g;

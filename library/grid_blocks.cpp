@@ -90,8 +90,8 @@ void start_walks(const std::size_t (&lengths)[Axes], AxisWalk (&walks)[Axes]) {
 //   filled when they move on;
 // - shorter rows, where a whole number of them makes whole groups of vectors
 //   in a block, take the same places in every block: x is written once for
-//   all, and a row's place on another axis only where the row held there
-//   had another coordinate, a run of rows at a time;
+//   all, and another axis is rewritten only where a block starts elsewhere
+//   on it than the block before;
 // - the others (rows of 17 samples or more) share blocks as they come, x
 //   read from the row repeated once.
 template <int Axes, class Block>

@@ -1,5 +1,6 @@
 // Rows laid end to end over groups of vectors, as the output holds them, for
-// the grid kernels whose lanes take their rows' coordinates one by one:
+// a grid kernel whose lanes take their rows' coordinates one by one (the
+// lattice grids'):
 // which sample of its row each lane of a group holds, and its row, counted
 // from the group's first row and from the first row of the lane's vector.
 // The layout repeats every `phases` groups, a whole number of rows.

@@ -284,7 +284,6 @@ struct Rows {
     std::size_t columns[3] = {3, 2, 2};
 };
 
-
 Axes rows_of(const Rows& r) {
     Axes a = make_axes(false);
     a.f[0].clear();
