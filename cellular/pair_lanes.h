@@ -26,8 +26,10 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "cellular/pair_search.h"
 #include "cellular/worley_lattice.h"
@@ -399,24 +401,20 @@ inline bool apart(const Least& least, std::uint64_t first, std::uint64_t second)
 }
 
 template <bool kExactDifference>
-[[gnu::always_inline]] inline bool search_pair_in(const Placed& p, PairFound found[2]) {
-    // Per axis, the squared distances to the lower and the upper face, and
-    // the far one of the two.
-    double term[3][2], far[3];
+[[gnu::always_inline]] inline bool search_pair_in(const AxisPlace (&p)[3], PairFound found[2]) {
+    // Per axis, the far one of the squared distances to the two faces.
+    double far[3];
     int octant = 0;
     Search s;
     for (int a = 0; a < 3; ++a) {
-        const double f = p.scaled[a] - p.cube[a];
-        term[a][0] = f * f;
-        term[a][1] = (1.0 - f) * (1.0 - f);
-        const int up = f >= 0.5;
-        far[a] = term[a][1 - up];
-        octant |= up << a;
-        s.scaled[a] = splat<Doubles>(p.scaled[a]);
-        s.cube[a] = splat<Doubles>(double(p.cube[a]));
+        far[a] = p[a].term[1 - p[a].up];
+        octant |= p[a].up << a;
+        s.scaled[a] = splat<Doubles>(p[a].scaled);
+        s.cube[a] = splat<Doubles>(double(p[a].cube));
         s.cube_less_scaled[a] = s.cube[a] - s.scaled[a];
     }
-    s.seed = Words{} + cube_seed(p.cube);
+    const int cube[3] = {p[0].cube, p[1].cube, p[2].cube};
+    s.seed = Words{} + cube_seed(cube);
     s.groups = kOctantTables.group[octant];
 
     // Unrolled, so that each group reads its constants where they lie rather
@@ -452,20 +450,24 @@ template <bool kExactDifference>
     return true;
 }
 
-// Whether corner - position is exact on every axis for every cube of the
-// search: the position 0 or at least 1 in magnitude, and far enough inside
-// 2^20 that every corner is.
-inline bool differences_exact(const Placed& p) {
-    bool exact = true;
-    for (int a = 0; a < 3; ++a) {
-        const double magnitude = p.scaled[a] < 0 ? -p.scaled[a] : p.scaled[a];
-        exact &= ((magnitude >= 1.0) & (magnitude < 1048572.0)) | (magnitude == 0.0);
-    }
-    return exact;
+[[gnu::always_inline]] inline bool search_placed(const AxisPlace (&p)[3], PairFound found[2]) {
+    return p[0].exact & p[1].exact & p[2].exact ? search_pair_in<true>(p, found) : search_pair_in<false>(p, found);
 }
 
-[[gnu::always_inline]] inline bool search_pair(const Placed& p, PairFound found[2]) {
-    return differences_exact(p) ? search_pair_in<true>(p, found) : search_pair_in<false>(p, found);
+[[gnu::always_inline]] inline bool search_pair(const Placed& at, PairFound found[2]) {
+    const AxisPlace p[3] = {place_on_axis(at.scaled[0], at.cube[0]), place_on_axis(at.scaled[1], at.cube[1]),
+                            place_on_axis(at.scaled[2], at.cube[2])};
+    return search_placed(p, found);
+}
+
+// F1 and F2 of the pair found, and its identifiers.
+inline TwoDistances distances_of(const PairFound found[2], std::uint32_t point_ids[2]) {
+    TwoDistances two;
+    for (int k = 0; k < 2; ++k) {
+        two.distance[k] = std::sqrt(found[k].d2) * kInverseScale;
+        point_ids[k] = found[k].id;
+    }
+    return two;
 }
 
 inline TwoDistances nearest_two_in_lanes(double x, double y, double z, std::uint32_t point_ids[2]) {
@@ -481,12 +483,23 @@ inline TwoDistances nearest_two_in_lanes(double x, double y, double z, std::uint
         inside = search_pair(at, found);
     }
     if (!inside) return nearest_two_in_order(x, y, z, point_ids);
-    TwoDistances two;
-    for (int k = 0; k < 2; ++k) {
-        two.distance[k] = std::sqrt(found[k].d2) * kInverseScale;
-        point_ids[k] = found[k].id;
+    return distances_of(found, point_ids);
+}
+
+inline void search_each(const double* x, const double* y, const double* z, std::size_t n, double* f1, double* f2,
+                        std::uint32_t* id) {
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t ids[2] = {0, 0};
+        TwoDistances two;
+        if (std::isfinite(x[i]) & std::isfinite(y[i]) & std::isfinite(z[i])) {
+            two = nearest_two_in_lanes(x[i], y[i], z[i], ids);
+        } else {
+            two.distance[0] = two.distance[1] = std::numeric_limits<double>::quiet_NaN();
+        }
+        f1[i] = two.distance[0];
+        if (f2) f2[i] = two.distance[1];
+        if (id) id[i] = ids[0];
     }
-    return two;
 }
 
 }  // namespace

@@ -17,6 +17,33 @@ struct Placed {
     double scaled[3];
 };
 
+// A scaled coordinate on its axis: its cube, the squared distances to the
+// cube's lower and upper faces (term), whether it lies in the upper half,
+// and whether every corner the search visits less it is exact: it is 0 or
+// at least 1 in magnitude, and far enough inside 2^20 that every corner is.
+// A grid places each of its axis values once for all the samples that
+// share it.
+struct AxisPlace {
+    double scaled;
+    int cube;
+    double term[2];
+    int up;
+    bool exact;
+};
+
+inline AxisPlace place_on_axis(double scaled, int cube) {
+    AxisPlace p;
+    p.scaled = scaled;
+    p.cube = cube;
+    const double f = scaled - cube;
+    p.term[0] = f * f;
+    p.term[1] = (1.0 - f) * (1.0 - f);
+    p.up = f >= 0.5;
+    const double magnitude = scaled < 0 ? -scaled : scaled;
+    p.exact = ((magnitude >= 1.0) & (magnitude < 1048572.0)) | (magnitude == 0.0);
+    return p;
+}
+
 // A feature point as a search names it: its cube's offset from the central
 // cube, each -1, 0 or 1, and its index among the cube's points.
 struct PointRef {

@@ -260,5 +260,22 @@ inline void search_run(Column* const (&three)[3], const Columns& row, const doub
     }
 }
 
+// The samples of a row whose cubes are not shared, each searched by the pair
+// search from its own placed x and the row's y and z.
+inline void search_scattered(const Columns& row, const double* x, const AxisPlace* placed, std::size_t n, double* f1,
+                             double* f2, std::uint32_t* id) {
+    AxisPlace p[3] = {{}, row.place_y, row.place_z};
+    for (std::size_t i = 0; i < n; ++i) {
+        p[0] = placed[i];
+        PairFound found[2];
+        std::uint32_t ids[2];
+        const TwoDistances two =
+            search_placed(p, found) ? distances_of(found, ids) : nearest_two_in_order(x[i], row.y, row.z, ids);
+        f1[i] = two.distance[0];
+        if (f2) f2[i] = two.distance[1];
+        if (id) id[i] = ids[0];
+    }
+}
+
 }  // namespace
 }  // namespace cellular

@@ -56,6 +56,13 @@ RunSearch run_search() {
     return run_search_baseline;
 }
 
+ScatteredSearch scattered_search() {
+#if defined(__x86_64__)
+    if (pair_search() == pair_search_avx2) return scattered_search_avx2;
+#endif
+    return scattered_search_baseline;
+}
+
 }  // namespace
 
 void start_row(Columns& columns, double y, double z) {
@@ -66,6 +73,8 @@ void start_row(Columns& columns, double y, double z) {
     columns.scaled_z = z * kScale;
     columns.cube_y = cube_of(columns.scaled_y);
     columns.cube_z = cube_of(columns.scaled_z);
+    columns.place_y = place_on_axis(columns.scaled_y, columns.cube_y);
+    columns.place_z = place_on_axis(columns.scaled_z, columns.cube_z);
     ++columns.row;
 }
 
@@ -78,6 +87,11 @@ void nearest_two_run_by(RunSearch search, Columns& columns, const double* x, con
 
 void nearest_two_run(Columns& columns, const double* x, const Run& run, double* f1, double* f2, std::uint32_t* id) {
     nearest_two_run_by(run_search(), columns, x, run, f1, f2, id);
+}
+
+void nearest_two_scattered(const Columns& row, const double* x, const AxisPlace* placed, std::size_t n, double* f1,
+                           double* f2, std::uint32_t* id) {
+    scattered_search()(row, x, placed, n, f1, f2, id);
 }
 
 }  // namespace cellular

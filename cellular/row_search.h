@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cellular/pair_search.h"
 #include "cellular/worley_lattice.h"
 
 namespace cellular {
@@ -44,6 +45,7 @@ struct Columns {
     double y = 0, z = 0;
     double scaled_y = 0, scaled_z = 0;
     int cube_y = 0, cube_z = 0;
+    AxisPlace place_y{}, place_z{};
     std::uint64_t row = 0;
 };
 
@@ -99,6 +101,12 @@ void start_row(Columns& columns, double y, double z);
 // id[i], where f2 or id are not null.
 void nearest_two_run(Columns& columns, const double* x, const Run& run, double* f1, double* f2, std::uint32_t* id);
 
+// nearest_two of (x[i], y, z) for n samples of the row last started whose x
+// each have a cube, placed on their axis in placed: the pair search, with the
+// row's y and z placed once for all of them.
+void nearest_two_scattered(const Columns& row, const double* x, const AxisPlace* placed, std::size_t n, double* f1,
+                           double* f2, std::uint32_t* id);
+
 // The measuring of a run, built for every instruction set as the pair
 // search is, given its three columns, lower x first, and the row; it makes
 // the columns' squares for the row where they are not.
@@ -109,6 +117,16 @@ void run_search_baseline(Column* const (&three)[3], const Columns& row, const do
 #if defined(__x86_64__)
 void run_search_avx2(Column* const (&three)[3], const Columns& row, const double* x, const Run& run, double* f1,
                      double* f2, std::uint32_t* id);
+#endif
+
+// nearest_two_scattered, built for every instruction set.
+typedef void (*ScatteredSearch)(const Columns& row, const double* x, const AxisPlace* placed, std::size_t n,
+                                double* f1, double* f2, std::uint32_t* id);
+void scattered_search_baseline(const Columns& row, const double* x, const AxisPlace* placed, std::size_t n,
+                               double* f1, double* f2, std::uint32_t* id);
+#if defined(__x86_64__)
+void scattered_search_avx2(const Columns& row, const double* x, const AxisPlace* placed, std::size_t n, double* f1,
+                           double* f2, std::uint32_t* id);
 #endif
 
 // nearest_two_run made with the given measuring. For tests, which compare

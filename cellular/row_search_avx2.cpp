@@ -9,4 +9,9 @@ void run_search_avx2(Column* const (&three)[3], const Columns& row, const double
     search_run(three, row, x, run, f1, f2, id);
 }
 
+void scattered_search_avx2(const Columns& row, const double* x, const AxisPlace* placed, std::size_t n, double* f1,
+                         double* f2, std::uint32_t* id) {
+    search_scattered(row, x, placed, n, f1, f2, id);
+}
+
 }  // namespace cellular

@@ -4,13 +4,13 @@
 // instruction set; it is faster than a search with one position per lane,
 // whose lanes wait for the lane that visits the most cubes.
 #include "batch.h"
-#include "scalar_loops.h"
+#include "cellular/each_search.h"
 
 namespace batch {
 
 void worley(const double* x, const double* y, const double* z, double* f1, double* f2, std::uint32_t* id,
             std::size_t n) {
-    scalar_loops::worley(x, y, z, f1, f2, id, n);
+    cellular::nearest_two_each(x, y, z, n, f1, f2, id);
 }
 
 }  // namespace batch

@@ -1,5 +1,6 @@
 // The grid form of the cellular basis, a row at a time: the samples of a row
-// in one cube searched together, the rest by the batch function.
+// in one cube searched together, the rest one by one from their x placed
+// once for every row.
 #include "grid_cellular.h"
 
 #include <algorithm>
@@ -36,8 +37,14 @@ void WorleyRows::piece(const double* x, std::size_t n) {
     x_ = x;
     n_ = n;
     runs_ = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        has_cube_[i] = cellular::has_cube(x[i]);
+        if (!has_cube_[i]) continue;
+        const double scaled = x[i] * cellular::kScale;
+        place_[i] = cellular::place_on_axis(scaled, cellular::cube_of(scaled));
+    }
     for (std::size_t i = 0; i < n;) {
-        if (!cellular::has_cube(x[i])) {
+        if (!has_cube_[i]) {
             ++i;
             continue;
         }
@@ -50,21 +57,32 @@ void WorleyRows::piece(const double* x, std::size_t n) {
     }
 }
 
+void WorleyRows::scattered(std::size_t from, std::size_t to, double* f1, double* f2, std::uint32_t* id) {
+    while (from < to) {
+        std::size_t end = from;
+        while (end < to && has_cube_[end]) ++end;
+        cellular::nearest_two_scattered(columns_, x_ + from, place_ + from, end - from, f1 + from, at(f2, from),
+                                        at(id, from));
+        if (end == to) return;
+        batch::worley(x_ + end, &columns_.y, &columns_.z, f1 + end, at(f2, end), at(id, end), 1);
+        from = end + 1;
+    }
+}
+
 void WorleyRows::row(double y, double z, double* f1, double* f2, std::uint32_t* id) {
-    if (runs_ == 0 || !(cellular::has_cube(y) && cellular::has_cube(z))) {
+    if (!(cellular::has_cube(y) && cellular::has_cube(z))) {
         batch_row(x_, n_, y, z, f1, f2, id);
         return;
     }
     cellular::start_row(columns_, y, z);
-    // The samples between runs are left to the batch function.
     std::size_t done = 0;
     for (std::size_t r = 0; r < runs_; ++r) {
         const std::size_t i = first_[r];
-        batch_row(x_ + done, i - done, y, z, f1 + done, at(f2, done), at(id, done));
+        scattered(done, i, f1, f2, id);
         cellular::nearest_two_run(columns_, x_ + i, run_[r], f1 + i, at(f2, i), at(id, i));
         done = i + run_[r].n;
     }
-    batch_row(x_ + done, n_ - done, y, z, f1 + done, at(f2, done), at(id, done));
+    scattered(done, n_, f1, f2, id);
 }
 
 // A piece of x at a time, through every row.

@@ -23,6 +23,10 @@ public:
     void row(double y, double z, double* f1, double* f2, std::uint32_t* id);
 
 private:
+    // The samples from..to of the piece that lie in no run, in the row last
+    // started.
+    void scattered(std::size_t from, std::size_t to, double* f1, double* f2, std::uint32_t* id);
+
     cellular::Columns columns_;
     const double* x_ = nullptr;
     std::size_t n_ = 0;
@@ -30,6 +34,9 @@ private:
     std::size_t runs_ = 0;
     std::size_t first_[kPiece];
     cellular::Run run_[kPiece];
+    // Each x of the piece placed on its axis, where it has a cube.
+    bool has_cube_[kPiece];
+    cellular::AxisPlace place_[kPiece];
 };
 
 }  // namespace grid

@@ -1,9 +1,5 @@
 #include "scalar_loops.h"
 
-#include <cmath>
-#include <limits>
-
-#include "cellular/worley.h"
 #include "lattice/noise.h"
 #include "rotating/rotating.h"
 #include "simplex/simplex_noise.h"
@@ -54,24 +50,6 @@ void snoise4(const float* x, const float* y, const float* z, const float* w, flo
 }
 
 // A position that is not finite has no nearest points: NaN distances, id 0.
-void worley(const double* x, const double* y, const double* z, double* f1, double* f2, std::uint32_t* id,
-            std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const double position[3] = {x[i], y[i], z[i]};
-        double distances[2];
-        std::uint32_t ids[2];
-        if (std::isfinite(position[0]) && std::isfinite(position[1]) && std::isfinite(position[2])) {
-            cellular::nearest_two(position, distances, ids);
-        } else {
-            distances[0] = distances[1] = std::numeric_limits<double>::quiet_NaN();
-            ids[0] = 0;
-        }
-        f1[i] = distances[0];
-        if (f2) f2[i] = distances[1];
-        if (id) id[i] = ids[0];
-    }
-}
-
 void srdnoise2(const float* x, const float* y, const float* angle, float* out, float* dx, float* dy,
                std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {

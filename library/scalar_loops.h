@@ -24,10 +24,6 @@ void snoise2(const float* x, const float* y, float* out, std::size_t n);
 void snoise3(const float* x, const float* y, const float* z, float* out, std::size_t n);
 void snoise4(const float* x, const float* y, const float* z, const float* w, float* out, std::size_t n);
 
-// f2 and id may be null.
-void worley(const double* x, const double* y, const double* z, double* f1, double* f2, std::uint32_t* id,
-            std::size_t n);
-
 // The derivative arrays are all null or all given.
 void srdnoise2(const float* x, const float* y, const float* angle, float* out, float* dx, float* dy,
                std::size_t n);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "cellular/each_search.h"
 #include "cellular/pair_search.h"
 #include "cellular/row_search.h"
 #include "cellular/worley.h"
@@ -336,6 +337,11 @@ std::vector<cellular::NearestTwo> nearest_twos() {
     return runnable<cellular::NearestTwo>(cellular::nearest_two_baseline, AVX2_FORM(cellular::nearest_two_avx2));
 }
 
+// Every form of the search over arrays this processor runs.
+std::vector<cellular::EachSearch> each_searches() {
+    return runnable<cellular::EachSearch>(cellular::each_search_baseline, AVX2_FORM(cellular::each_search_avx2));
+}
+
 cellular::Placed placed(const std::array<double, 3>& position) {
     cellular::Placed at;
     for (int a = 0; a < 3; ++a) {
@@ -348,7 +354,9 @@ cellular::Placed placed(const std::array<double, 3>& position) {
 // Each pair search with the entry points' count of two, bit for bit against
 // the brute-force scan, with offsets and without, at every kind of position,
 // at ties and where two candidates differ in their last bits only; and each
-// form of the entry points' own call.
+// form of the entry points' own call and of the search over arrays, whose
+// positions with a coordinate that is not finite get NaN and the identifier
+// 0.
 TEST(Worley, EveryPairSearchFindsWhatABruteForceScanFinds) {
     std::vector<std::array<double, 3>> list = positions();
     for (const auto& t : tie_positions()) list.push_back(t);
@@ -381,6 +389,32 @@ TEST(Worley, EveryPairSearchFindsWhatABruteForceScanFinds) {
             }
             if (HasFailure()) return;
         }
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    std::vector<double> axis[3];
+    for (const auto& position : list) {
+        for (int a = 0; a < 3; ++a) axis[a].push_back(position[a]);
+    }
+    for (const auto& unfinite : {std::array<double, 3>{nan, 0.5, 0.5}, {0.5, inf, 0.5}, {0.5, 0.5, -inf}}) {
+        for (int a = 0; a < 3; ++a) axis[a].push_back(unfinite[a]);
+    }
+    const std::size_t n = axis[0].size(), finite = list.size();
+    for (const cellular::EachSearch search : each_searches()) {
+        std::vector<double> f1(n), f2(n);
+        std::vector<std::uint32_t> id(n, 1);
+        search(axis[0].data(), axis[1].data(), axis[2].data(), n, f1.data(), f2.data(), id.data());
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i >= finite) {
+                EXPECT_TRUE(std::isnan(f1[i]) && std::isnan(f2[i])) << "sample " << i;
+                EXPECT_EQ(id[i], 0u) << "sample " << i;
+                continue;
+            }
+            const Result want = brute_force::nearest(list[i], 2);
+            EXPECT_EQ(bits(f1[i]), bits(want.distances[0])) << "sample " << i;
+            EXPECT_EQ(bits(f2[i]), bits(want.distances[1])) << "sample " << i;
+            EXPECT_EQ(id[i], want.ids[0]) << "sample " << i;
+        }
+        if (HasFailure()) return;
     }
 }
 
@@ -476,20 +510,35 @@ TEST(Worley, PairSearchesGiveUpWhereTheTwoNearestAreInATie) {
     }
 }
 
-// Every measuring of the row search this processor runs.
-std::vector<cellular::RunSearch> run_searches() {
-    return runnable<cellular::RunSearch>(cellular::run_search_baseline, AVX2_FORM(cellular::run_search_avx2));
+// The two searches along a row, a run's and the scattered samples', as one
+// instruction set builds them.
+struct RowSearch {
+    cellular::RunSearch run;
+    cellular::ScatteredSearch scattered;
+};
+
+// Every row search this processor runs.
+std::vector<RowSearch> row_searches() {
+    std::vector<RowSearch> forms = {{cellular::run_search_baseline, cellular::scattered_search_baseline}};
+#if defined(__x86_64__)
+    if (cellular::pair_search() != cellular::pair_search_baseline) {
+        forms.push_back({cellular::run_search_avx2, cellular::scattered_search_avx2});
+    }
+#endif
+    return forms;
 }
 
 // A row of samples (x[i], y, z), every coordinate with a cube, searched run
-// by run as the grid form cuts it, but with runs of any length: each sample
-// bit for bit the brute-force scan, F2 and the identifier given or not.
-// columns is kept from the rows before, as the grid form keeps it.
-void expect_row(cellular::RunSearch search, cellular::Columns& columns, const std::vector<double>& x, double y,
+// by run as the grid form cuts it, but with runs of any length, and each
+// sample on its own from its x placed beforehand: each sample bit for bit
+// the brute-force scan, F2 and the identifier given or not. columns is kept
+// from the rows before, as the grid form keeps it.
+void expect_row(const RowSearch& search, cellular::Columns& columns, const std::vector<double>& x, double y,
                 double z) {
     const std::size_t n = x.size();
-    std::vector<double> f1(n), f2(n), f1_alone(n);
-    std::vector<std::uint32_t> id(n);
+    std::vector<double> f1(n), f2(n), f1_alone(n), f1_scattered(n), f2_scattered(n);
+    std::vector<std::uint32_t> id(n), id_scattered(n);
+    std::vector<cellular::AxisPlace> placed(n);
     cellular::start_row(columns, y, z);
     for (std::size_t i = 0; i < n;) {
         ASSERT_TRUE(cellular::has_cube(x[i])) << x[i];
@@ -500,10 +549,16 @@ void expect_row(cellular::RunSearch search, cellular::Columns& columns, const st
         if (i + run.n < n) {
             ASSERT_NE(brute_force::cube_index(x[i + run.n] * kScale), cube) << x[i + run.n];
         }
-        cellular::nearest_two_run_by(search, columns, x.data() + i, run, f1.data() + i, f2.data() + i, id.data() + i);
-        cellular::nearest_two_run_by(search, columns, x.data() + i, run, f1_alone.data() + i, nullptr, nullptr);
+        cellular::nearest_two_run_by(search.run, columns, x.data() + i, run, f1.data() + i, f2.data() + i,
+                                     id.data() + i);
+        cellular::nearest_two_run_by(search.run, columns, x.data() + i, run, f1_alone.data() + i, nullptr, nullptr);
         i += run.n;
     }
+    for (std::size_t i = 0; i < n; ++i) {
+        const double scaled = x[i] * kScale;
+        placed[i] = cellular::place_on_axis(scaled, cellular::cube_of(scaled));
+    }
+    search.scattered(columns, x.data(), placed.data(), n, f1_scattered.data(), f2_scattered.data(), id_scattered.data());
     for (std::size_t i = 0; i < n; ++i) {
         const Result want = brute_force::nearest({x[i], y, z}, 2);
         const auto where = [&] { return testing::Message() << "sample " << i << " at (" << x[i] << ", " << y << ", " << z << ")"; };
@@ -511,6 +566,9 @@ void expect_row(cellular::RunSearch search, cellular::Columns& columns, const st
         ASSERT_EQ(bits(f2[i]), bits(want.distances[1])) << where();
         ASSERT_EQ(id[i], want.ids[0]) << where();
         ASSERT_EQ(bits(f1_alone[i]), bits(want.distances[0])) << where();
+        ASSERT_EQ(bits(f1_scattered[i]), bits(want.distances[0])) << where();
+        ASSERT_EQ(bits(f2_scattered[i]), bits(want.distances[1])) << where();
+        ASSERT_EQ(id_scattered[i], want.ids[0]) << where();
     }
 }
 
@@ -527,12 +585,12 @@ double ulps_from(double x, int k) {
 // neighbours across faces; along long rows over negative and positive
 // cubes, rows of the same cubes at other y and z; and next to the ends of
 // the 32-bit cubes.
-TEST(RowSearch, EveryRunSearchFindsWhatABruteForceScanFinds) {
+TEST(RowSearch, EveryRowSearchFindsWhatABruteForceScanFinds) {
     std::vector<std::array<double, 3>> centres = tie_positions();
     for (const auto& t : near_tie_positions()) centres.push_back(t);
     const std::vector<std::array<double, 3>> list = positions();
     for (std::size_t i = 0; i < list.size(); i += 3) centres.push_back(list[i]);
-    for (const cellular::RunSearch search : run_searches()) {
+    for (const RowSearch& search : row_searches()) {
         cellular::Columns columns;
         for (const auto& p : centres) {
             // The centre among its neighbours in the last place, then
