@@ -255,35 +255,85 @@ HWY_INLINE bool WorthSharing(const float* x, std::size_t nx) {
     return CellRunsAtMost(x, nx, nx / lanes);
 }
 
-// Rows of whole groups of vectors that share no cubes: the batch kernels'
-// groups, x from the row and the row's other coordinates in every lane, so
-// that no block of positions is filled.
-template <int N>
+// Rows of a vector or more that share no cubes: the batch kernels' groups
+// over the samples in the output's order, so that no block of positions is
+// filled. Each vector loads its x from its row, or where it crosses into the
+// next row from a copy of the row's last and first lanes. Where rows are
+// whole vectors, a vector's other coordinates are its row's in every lane;
+// elsewhere they are its rows' values, blended at the crossing and loaded
+// from the vector's own lanes. The last group, where the samples end inside
+// it, is kept to its samples.
+template <int N, bool kWholeVectors>
 void PlainRows(const float* const* axis, const std::size_t* count, float* out) {
     const DF df;
     const std::size_t lanes = hn::Lanes(df), group = kGroup * lanes;
     const std::size_t nx = count[0];
-    std::size_t rows = 1;
-    for (int k = 1; k < N; ++k) rows *= count[k];
+    std::size_t samples = 1;
+    for (int a = 0; a < N; ++a) samples *= count[a];
+    HWY_ALIGN float seam[2 * hn::MaxLanes(DF())];
+    std::copy(axis[0] + nx - lanes, axis[0] + nx, seam);
+    std::copy(axis[0], axis[0] + lanes, seam + lanes);
+    // The next vector's first sample, by its index on every axis.
     std::size_t index[N] = {};
-    for (std::size_t r = 0; r < rows; ++r) {
-        Vectors<DF, N> other;
-        for (int a = 1; a < N; ++a) other.Set(a, hn::Set(df, axis[a][index[a]]));
-        const float* x = axis[0];
-        float* o = out + r * nx;
-        for (std::size_t i = 0; i < nx; i += group) {
-            SimplexGroup<N> g;
-            LocateGroupOf<N, true>([&](int a, int k) { return a == 0 ? hn::LoadU(df, x + i + k * lanes) : other[a]; },
-                                   g);
-            SnoiseOfGroup<N>(g, o + i);
+    HWY_ALIGN float tail[kGroupLanes];
+    for (std::size_t first = 0; first < samples; first += group) {
+        const std::size_t left = std::min(group, samples - first);
+        const int vectors = static_cast<int>((left + lanes - 1) / lanes);
+        const float* x[kGroup];
+        float row[kGroup][N];
+        HWY_ALIGN float other[kGroup][N][kWholeVectors ? 1 : hn::MaxLanes(DF())];
+        for (int k = 0; k < kGroup; ++k) {
+            if (k == vectors) {
+                // Past the samples, the last vector again.
+                for (; k < kGroup; ++k) {
+                    x[k] = x[k - 1];
+                    std::copy(row[k - 1] + 1, row[k - 1] + N, row[k] + 1);
+                    if constexpr (!kWholeVectors) {
+                        for (int a = 1; a < N; ++a) hn::Store(hn::Load(df, other[k - 1][a]), df, other[k][a]);
+                    }
+                }
+                break;
+            }
+            const std::size_t i = index[0], in_row = std::min(lanes, nx - i);
+            x[k] = in_row == lanes ? axis[0] + i : seam + (i + lanes - nx);
+            for (int a = 1; a < N; ++a) row[k][a] = axis[a][index[a]];
+            index[0] += lanes;
+            if (index[0] >= nx) {
+                index[0] -= nx;
+                for (int a = 1; a < N && ++index[a] == count[a]; ++a) {
+                    if (a + 1 < N) index[a] = 0;
+                }
+            }
+            if constexpr (!kWholeVectors) {
+                for (int a = 1; a < N; ++a) {
+                    // Past the last row, the lanes are not kept.
+                    const float next =
+                        in_row == lanes || index[N - 1] == count[N - 1] ? row[k][a] : axis[a][index[a]];
+                    const auto v = hn::IfThenElse(hn::FirstN(df, in_row), hn::Set(df, row[k][a]), hn::Set(df, next));
+                    hn::Store(v, df, other[k][a]);
+                }
+            }
         }
-        for (int k = 1; k < N && ++index[k] == count[k]; ++k) index[k] = 0;
+        SimplexGroup<N> g;
+        LocateGroupOf<N, true>(
+            [&](int a, int k) {
+                if (a == 0) return hn::LoadU(df, x[k]);
+                return kWholeVectors ? hn::Set(df, row[k][a]) : hn::Load(df, other[k][a]);
+            },
+            g);
+        if (left == group) {
+            SnoiseOfGroup<N>(g, out + first);
+        } else {
+            SnoiseOfGroup<N>(g, tail);
+            std::copy(tail, tail + left, out + first);
+        }
     }
 }
 
 // Rows that share cubes take SimplexGrid (not in four dimensions, where
 // picking a lane's corner among sixteen costs more than the lookups it
-// saves); other rows of whole groups take PlainRows.
+// saves); rows of whole vectors, and in three and four dimensions any rows
+// of a vector or more, take PlainRows.
 template <int N>
 HWY_INLINE bool TrySimplexGrid(const float* const* axis, const std::size_t* count, float* out) {
     if constexpr (N < 4) {
@@ -292,8 +342,15 @@ HWY_INLINE bool TrySimplexGrid(const float* const* axis, const std::size_t* coun
             return true;
         }
     }
-    if (count[0] % (kGroup * hn::Lanes(DF())) != 0) return false;
-    PlainRows<N>(axis, count, out);
+    const std::size_t lanes = hn::Lanes(DF());
+    if (count[0] % lanes == 0) {
+        PlainRows<N, true>(axis, count, out);
+        return true;
+    }
+    // A two-dimensional sample is too little work to pay for blending y
+    // where a vector crosses a row's end: there the blocks are faster.
+    if (N == 2 || count[0] < lanes) return false;
+    PlainRows<N, false>(axis, count, out);
     return true;
 }
 
