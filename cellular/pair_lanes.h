@@ -451,7 +451,7 @@ template <bool kExactDifference>
 }
 
 [[gnu::always_inline]] inline bool search_placed(const AxisPlace (&p)[3], PairFound found[2]) {
-    return p[0].exact & p[1].exact & p[2].exact ? search_pair_in<true>(p, found) : search_pair_in<false>(p, found);
+    return (p[0].exact && p[1].exact && p[2].exact) ? search_pair_in<true>(p, found) : search_pair_in<false>(p, found);
 }
 
 [[gnu::always_inline]] inline bool search_pair(const Placed& at, PairFound found[2]) {
@@ -470,19 +470,55 @@ inline TwoDistances distances_of(const PairFound found[2], std::uint32_t point_i
     return two;
 }
 
-inline TwoDistances nearest_two_in_lanes(double x, double y, double z, std::uint32_t point_ids[2]) {
-    Placed at;
-    at.scaled[0] = x * kScale;
-    at.scaled[1] = y * kScale;
-    at.scaled[2] = z * kScale;
-    bool inside = true;
-    for (int a = 0; a < 3; ++a) inside &= (at.scaled[a] < kScaledLimit) & (at.scaled[a] > -kScaledLimit);
-    PairFound found[2];
-    if (inside) {
-        for (int a = 0; a < 3; ++a) at.cube[a] = cube_of(at.scaled[a]);
-        inside = search_pair(at, found);
+// The position (x, y, z) placed on the three axes, where every coordinate has
+// a cube with 32-bit neighbours; false, leaving p unset, elsewhere. With AVX2
+// the three axes are placed together in lanes, by the same operations.
+inline bool place_position(double x, double y, double z, AxisPlace (&p)[3]) {
+#if defined(__AVX2__)
+    const __m256d scaled = _mm256_mul_pd(_mm256_setr_pd(x, y, z, 0.0), _mm256_set1_pd(kScale));
+    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), scaled);
+    if ((_mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(kScaledLimit), _CMP_LT_OQ)) & 7) != 7) {
+        return false;
     }
-    if (!inside) return nearest_two_in_order(x, y, z, point_ids);
+    // Truncated toward zero, less one below zero.
+    const __m256d below = _mm256_and_pd(_mm256_cmp_pd(scaled, _mm256_setzero_pd(), _CMP_LT_OQ), _mm256_set1_pd(1.0));
+    const __m128i cube = _mm_sub_epi32(_mm256_cvttpd_epi32(scaled), _mm256_cvttpd_epi32(below));
+    const __m256d f = _mm256_sub_pd(scaled, _mm256_cvtepi32_pd(cube));
+    const __m256d g = _mm256_sub_pd(_mm256_set1_pd(1.0), f);
+    const int up = _mm256_movemask_pd(_mm256_cmp_pd(f, _mm256_set1_pd(0.5), _CMP_GE_OQ));
+    const __m256d whole = _mm256_and_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(1.0), _CMP_GE_OQ),
+                                        _mm256_cmp_pd(magnitude, _mm256_set1_pd(1048572.0), _CMP_LT_OQ));
+    const int exact =
+        _mm256_movemask_pd(_mm256_or_pd(whole, _mm256_cmp_pd(magnitude, _mm256_setzero_pd(), _CMP_EQ_OQ)));
+    alignas(32) double lanes[3][4];
+    alignas(16) int cubes[4];
+    _mm256_store_pd(lanes[0], scaled);
+    _mm256_store_pd(lanes[1], _mm256_mul_pd(f, f));
+    _mm256_store_pd(lanes[2], _mm256_mul_pd(g, g));
+    _mm_store_si128(reinterpret_cast<__m128i*>(cubes), cube);
+    for (int a = 0; a < 3; ++a) {
+        p[a].scaled = lanes[0][a];
+        p[a].cube = cubes[a];
+        p[a].term[0] = lanes[1][a];
+        p[a].term[1] = lanes[2][a];
+        p[a].up = up >> a & 1;
+        p[a].exact = exact >> a & 1;
+    }
+    return true;
+#else
+    const double scaled[3] = {x * kScale, y * kScale, z * kScale};
+    bool inside = true;
+    for (int a = 0; a < 3; ++a) inside &= (scaled[a] < kScaledLimit) & (scaled[a] > -kScaledLimit);
+    if (!inside) return false;
+    for (int a = 0; a < 3; ++a) p[a] = place_on_axis(scaled[a], cube_of(scaled[a]));
+    return true;
+#endif
+}
+
+inline TwoDistances nearest_two_in_lanes(double x, double y, double z, std::uint32_t point_ids[2]) {
+    AxisPlace p[3];
+    PairFound found[2];
+    if (!(place_position(x, y, z, p) && search_placed(p, found))) return nearest_two_in_order(x, y, z, point_ids);
     return distances_of(found, point_ids);
 }
 
@@ -491,7 +527,7 @@ inline void search_each(const double* x, const double* y, const double* z, std::
     for (std::size_t i = 0; i < n; ++i) {
         std::uint32_t ids[2] = {0, 0};
         TwoDistances two;
-        if (std::isfinite(x[i]) & std::isfinite(y[i]) & std::isfinite(z[i])) {
+        if (std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(z[i])) {
             two = nearest_two_in_lanes(x[i], y[i], z[i], ids);
         } else {
             two.distance[0] = two.distance[1] = std::numeric_limits<double>::quiet_NaN();

@@ -342,42 +342,10 @@ std::vector<cellular::EachSearch> each_searches() {
     return runnable<cellular::EachSearch>(cellular::each_search_baseline, AVX2_FORM(cellular::each_search_avx2));
 }
 
-cellular::Placed placed(const std::array<double, 3>& position) {
-    cellular::Placed at;
-    for (int a = 0; a < 3; ++a) {
-        at.scaled[a] = position[a] * kScale;
-        at.cube[a] = static_cast<int>(brute_force::cube_index(at.scaled[a]));
-    }
-    return at;
-}
-
-// Each pair search with the entry points' count of two, bit for bit against
-// the brute-force scan, with offsets and without, at every kind of position,
-// at ties and where two candidates differ in their last bits only; and each
-// form of the entry points' own call and of the search over arrays, whose
-// positions with a coordinate that is not finite get NaN and the identifier
-// 0.
-TEST(Worley, EveryPairSearchFindsWhatABruteForceScanFinds) {
-    std::vector<std::array<double, 3>> list = positions();
-    for (const auto& t : tie_positions()) list.push_back(t);
-    for (const auto& t : near_tie_positions()) list.push_back(t);
-    for (const cellular::PairSearch search : pair_searches()) {
-        for (const auto& position : list) {
-            Result r;
-            r.n = 2;
-            cellular::nearest_two_by(search, position.data(), r.distances, r.offsets, r.ids);
-            const Result want = brute_force::nearest(position, 2);
-            expect_same(r, want, position);
-            double distances[2];
-            std::uint32_t ids[2];
-            cellular::nearest_two_by(search, position.data(), distances, nullptr, ids);
-            for (int k = 0; k < 2; ++k) {
-                EXPECT_EQ(bits(distances[k]), bits(want.distances[k])) << "entry " << k;
-                EXPECT_EQ(ids[k], want.ids[k]) << "entry " << k;
-            }
-            if (HasFailure()) return;
-        }
-    }
+// Each form of the entry points' own call at the positions, and of the
+// search over arrays with them and three positions that are not finite
+// (which get NaN and the identifier 0), bit for bit the brute-force scan.
+void expect_entry_forms(const std::vector<std::array<double, 3>>& list) {
     for (const cellular::NearestTwo nearest_two : nearest_twos()) {
         for (const auto& position : list) {
             const Result want = brute_force::nearest(position, 2);
@@ -387,7 +355,7 @@ TEST(Worley, EveryPairSearchFindsWhatABruteForceScanFinds) {
                 EXPECT_EQ(bits(two.distance[k]), bits(want.distances[k])) << "entry " << k;
                 EXPECT_EQ(ids[k], want.ids[k]) << "entry " << k;
             }
-            if (HasFailure()) return;
+            if (testing::Test::HasFailure()) return;
         }
     }
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
@@ -414,14 +382,53 @@ TEST(Worley, EveryPairSearchFindsWhatABruteForceScanFinds) {
             EXPECT_EQ(bits(f2[i]), bits(want.distances[1])) << "sample " << i;
             EXPECT_EQ(id[i], want.ids[0]) << "sample " << i;
         }
-        if (HasFailure()) return;
+        if (testing::Test::HasFailure()) return;
     }
+}
+
+cellular::Placed placed(const std::array<double, 3>& position) {
+    cellular::Placed at;
+    for (int a = 0; a < 3; ++a) {
+        at.scaled[a] = position[a] * kScale;
+        at.cube[a] = static_cast<int>(brute_force::cube_index(at.scaled[a]));
+    }
+    return at;
+}
+
+// Each pair search with the entry points' count of two, bit for bit against
+// the brute-force scan, with offsets and without, at every kind of position,
+// at ties and where two candidates differ in their last bits only; and each
+// form of the entry points' own call and of the search over arrays.
+TEST(Worley, EveryPairSearchFindsWhatABruteForceScanFinds) {
+    std::vector<std::array<double, 3>> list = positions();
+    for (const auto& t : tie_positions()) list.push_back(t);
+    for (const auto& t : near_tie_positions()) list.push_back(t);
+    for (const cellular::PairSearch search : pair_searches()) {
+        for (const auto& position : list) {
+            Result r;
+            r.n = 2;
+            cellular::nearest_two_by(search, position.data(), r.distances, r.offsets, r.ids);
+            const Result want = brute_force::nearest(position, 2);
+            expect_same(r, want, position);
+            double distances[2];
+            std::uint32_t ids[2];
+            cellular::nearest_two_by(search, position.data(), distances, nullptr, ids);
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(bits(distances[k]), bits(want.distances[k])) << "entry " << k;
+                EXPECT_EQ(ids[k], want.ids[k]) << "entry " << k;
+            }
+            if (HasFailure()) return;
+        }
+    }
+    expect_entry_forms(list);
 }
 
 // Scaled coordinates on both sides of where the pair searches measure an
 // offset as fraction + (corner - position) rather than (corner + fraction) -
 // position: magnitudes about 0 and 1, where corner - position stops being
 // exact below 1, and about 2^20, where corner + fraction stops being exact.
+// The entry points' forms and the search over arrays, which place a
+// position on its axes their own way, are held to the same.
 TEST(Worley, PairSearchesKeepTheBitsAtTheEdgesOfTheirOffsetShortcut) {
     const double kEdges[] = {0.0, 1.0, -1.0, 1048572.0, -1048573.0, 1048576.0, -1048577.0};
     const double kNearZero[] = {0.0, -0.0, 1e-300, -1e-300, 4.9e-324};
@@ -451,6 +458,7 @@ TEST(Worley, PairSearchesKeepTheBitsAtTheEdgesOfTheirOffsetShortcut) {
             if (HasFailure()) return;
         }
     }
+    expect_entry_forms(list);
 }
 
 // Positions whose nearest two include a point in a cube across two far faces
