@@ -81,7 +81,8 @@ Grid<float>& short_rows() {
     return g;
 }
 // Rows shorter than half a group of vectors, which the lattice grid kernels
-// lay end to end: 7, 3 and 1 samples.
+// lay end to end: 7, 3 and 1 samples. The simplex grids take the rows of 7,
+// shorter than a vector, in blocks of positions.
 Grid<float>& rows_of_7() {
     static Grid<float> g(7, 512, 256, 0.37f);
     return g;
@@ -145,9 +146,10 @@ void register_grids() {
         shadeops_worley(c.dense[0].data(), c.dense[1].data(), c.dense[2].data(), c.out.data(), nullptr, nullptr,
                         c.size());
     });
-    // Grids the kernels leave to blocks of positions: rows of 16 samples of
-    // snoise3 crossing cells every few, the 4-D simplex and the rotating
-    // noise; and noise3's rows of 7, 3 and 1, laid end to end.
+    // Grids that share little: rows of 16 samples of snoise3 crossing cells
+    // every few, which run without blocks of positions, and rows of 7, which
+    // take them; the 4-D simplex and the rotating noise; and noise3's rows
+    // of 7, 3 and 1, laid end to end.
     add("snoise3_short_rows_grid", volume_samples, [] {
         auto& s = short_rows();
         shadeops_snoise3_grid(s.axis[0].data(), 16, s.axis[1].data(), 512, s.axis[2].data(), 128, s.out.data());
@@ -157,6 +159,14 @@ void register_grids() {
         shadeops_snoise3(s.dense[0].data(), s.dense[1].data(), s.dense[2].data(), s.out.data(), s.size());
     });
     const std::size_t rows_of_7_samples = 7 * 512 * 256;
+    add("snoise3_rows7_grid", rows_of_7_samples, [] {
+        auto& s = rows_of_7();
+        shadeops_snoise3_grid(s.axis[0].data(), 7, s.axis[1].data(), 512, s.axis[2].data(), 256, s.out.data());
+    });
+    add("snoise3_rows7_points", rows_of_7_samples, [] {
+        auto& s = rows_of_7();
+        shadeops_snoise3(s.dense[0].data(), s.dense[1].data(), s.dense[2].data(), s.out.data(), s.size());
+    });
     add("noise3_rows7_grid", rows_of_7_samples, [] {
         auto& s = rows_of_7();
         shadeops_noise3_grid(s.axis[0].data(), 7, s.axis[1].data(), 512, s.axis[2].data(), 256, s.out.data());

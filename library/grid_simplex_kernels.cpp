@@ -4,10 +4,11 @@
 // samples share is their skewed cube, and with it the hashes of the cube's
 // corners. Those are looked up once per cube, while a row stays in it, and
 // each sample's walk picks its simplex's corners among them: the very hash
-// values the batch kernels look up corner by corner. Rows of whole groups of
-// vectors that share no cubes, and those of four dimensions, are located and
-// summed by the batch kernels' groups, the rows' other coordinates in every
-// lane.
+// values the batch kernels look up corner by corner. Rows that share no
+// cubes, and those of four dimensions, are located and summed by the batch
+// kernels' groups over the output, each vector given its rows' coordinates,
+// where the rows are whole vectors or, beyond two dimensions, a vector or
+// more; shorter rows take the blocks of positions.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "grid_simplex_kernels.cpp"
 #include "hwy/foreach_target.h"  // IWYU pragma: keep
