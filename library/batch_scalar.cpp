@@ -34,14 +34,13 @@ void snoise4(const float* x, const float* y, const float* z, const float* w, flo
     scalar_loops::snoise4(x, y, z, w, out, n);
 }
 
-// The scalar loops take each element's sine and cosine, one angle or many.
 void srdnoise2(const float* x, const float* y, const float* angle, float* out, float* dx, float* dy,
-               std::size_t n, bool) {
-    scalar_loops::srdnoise2(x, y, angle, out, dx, dy, n);
+               std::size_t n, bool one_angle) {
+    scalar_loops::srdnoise2(x, y, angle, out, dx, dy, n, one_angle);
 }
 void srdnoise3(const float* x, const float* y, const float* z, const float* angle, float* out, float* dx,
-               float* dy, float* dz, std::size_t n, bool) {
-    scalar_loops::srdnoise3(x, y, z, angle, out, dx, dy, dz, n);
+               float* dy, float* dz, std::size_t n, bool one_angle) {
+    scalar_loops::srdnoise3(x, y, z, angle, out, dx, dy, dz, n, one_angle);
 }
 
 int path_count() { return 1; }

@@ -140,7 +140,7 @@ void Srdnoise2(const float* x, const float* y, const float* angle, bool one_angl
                float* dy, std::size_t n) {
     const std::size_t done = SrdnoiseGroups<2>({x, y}, Angles{angle, one_angle}, 40.0f, out, {dx, dy}, n);
     scalar_loops::srdnoise2(x + done, y + done, angle + done, out + done, dx ? dx + done : nullptr,
-                            dy ? dy + done : nullptr, n - done);
+                            dy ? dy + done : nullptr, n - done, one_angle);
 }
 
 void Srdnoise3(const float* x, const float* y, const float* z, const float* angle, bool one_angle, float* out,
@@ -148,7 +148,7 @@ void Srdnoise3(const float* x, const float* y, const float* z, const float* angl
     const std::size_t done =
         SrdnoiseGroups<3>({x, y, z}, Angles{angle, one_angle}, 28.0f, out, {dx, dy, dz}, n);
     scalar_loops::srdnoise3(x + done, y + done, z + done, angle + done, out + done, dx ? dx + done : nullptr,
-                            dy ? dy + done : nullptr, dz ? dz + done : nullptr, n - done);
+                            dy ? dy + done : nullptr, dz ? dz + done : nullptr, n - done, one_angle);
 }
 }  // namespace HWY_NAMESPACE
 }  // namespace batch
@@ -162,12 +162,12 @@ HWY_EXPORT(Srdnoise3);
 
 void srdnoise2(const float* x, const float* y, const float* angle, float* out, float* dx, float* dy,
                std::size_t n, bool one_angle) {
-    if (scalar_taken()) return scalar_loops::srdnoise2(x, y, angle, out, dx, dy, n);
+    if (scalar_taken()) return scalar_loops::srdnoise2(x, y, angle, out, dx, dy, n, one_angle);
     HWY_DYNAMIC_DISPATCH(Srdnoise2)(x, y, angle, one_angle, out, dx, dy, n);
 }
 void srdnoise3(const float* x, const float* y, const float* z, const float* angle, float* out, float* dx,
                float* dy, float* dz, std::size_t n, bool one_angle) {
-    if (scalar_taken()) return scalar_loops::srdnoise3(x, y, z, angle, out, dx, dy, dz, n);
+    if (scalar_taken()) return scalar_loops::srdnoise3(x, y, z, angle, out, dx, dy, dz, n, one_angle);
     HWY_DYNAMIC_DISPATCH(Srdnoise3)(x, y, z, angle, one_angle, out, dx, dy, dz, n);
 }
 

@@ -49,16 +49,36 @@ void snoise4(const float* x, const float* y, const float* z, const float* w, flo
     for (std::size_t i = 0; i < n; ++i) out[i] = simplex::snoise4(x[i], y[i], z[i], w[i]);
 }
 
-// A position that is not finite has no nearest points: NaN distances, id 0.
+namespace {
+
+// Element i's turn: the sine and cosine of angle[i], or those of angle[0]
+// made once where every element has that angle.
+class Turns {
+public:
+    Turns(const float* angle, std::size_t n, bool one_angle)
+        : angle_(angle),
+          one_(one_angle && n != 0),
+          first_(one_ ? rotating::sine_cosine(angle[0]) : rotating::SineCosine{}) {}
+    rotating::SineCosine operator[](std::size_t i) const { return one_ ? first_ : rotating::sine_cosine(angle_[i]); }
+
+private:
+    const float* angle_;
+    bool one_;
+    rotating::SineCosine first_;
+};
+
+}  // namespace
+
 void srdnoise2(const float* x, const float* y, const float* angle, float* out, float* dx, float* dy,
-               std::size_t n) {
+               std::size_t n, bool one_angle) {
+    const Turns turn(angle, n, one_angle);
     for (std::size_t i = 0; i < n; ++i) {
         if (!dx) {
-            out[i] = rotating::srdnoise2(x[i], y[i], angle[i], nullptr, nullptr);
+            out[i] = rotating::srdnoise2(x[i], y[i], turn[i], nullptr, nullptr);
             continue;
         }
         float d[2];
-        const float v = rotating::srdnoise2(x[i], y[i], angle[i], &d[0], &d[1]);
+        const float v = rotating::srdnoise2(x[i], y[i], turn[i], &d[0], &d[1]);
         out[i] = v;
         dx[i] = d[0];
         dy[i] = d[1];
@@ -66,14 +86,15 @@ void srdnoise2(const float* x, const float* y, const float* angle, float* out, f
 }
 
 void srdnoise3(const float* x, const float* y, const float* z, const float* angle, float* out, float* dx,
-               float* dy, float* dz, std::size_t n) {
+               float* dy, float* dz, std::size_t n, bool one_angle) {
+    const Turns turn(angle, n, one_angle);
     for (std::size_t i = 0; i < n; ++i) {
         if (!dx) {
-            out[i] = rotating::srdnoise3(x[i], y[i], z[i], angle[i], nullptr, nullptr, nullptr);
+            out[i] = rotating::srdnoise3(x[i], y[i], z[i], turn[i], nullptr, nullptr, nullptr);
             continue;
         }
         float d[3];
-        const float v = rotating::srdnoise3(x[i], y[i], z[i], angle[i], &d[0], &d[1], &d[2]);
+        const float v = rotating::srdnoise3(x[i], y[i], z[i], turn[i], &d[0], &d[1], &d[2]);
         out[i] = v;
         dx[i] = d[0];
         dy[i] = d[1];

@@ -23,10 +23,11 @@ void snoise2(const float* x, const float* y, float* out, std::size_t n);
 void snoise3(const float* x, const float* y, const float* z, float* out, std::size_t n);
 void snoise4(const float* x, const float* y, const float* z, const float* w, float* out, std::size_t n);
 
-// The derivative arrays are all null or all given.
+// The derivative arrays are all null or all given. Where one_angle holds,
+// every element's angle is angle[0], whose sine and cosine are made once.
 void srdnoise2(const float* x, const float* y, const float* angle, float* out, float* dx, float* dy,
-               std::size_t n);
+               std::size_t n, bool one_angle = false);
 void srdnoise3(const float* x, const float* y, const float* z, const float* angle, float* out, float* dx,
-               float* dy, float* dz, std::size_t n);
+               float* dy, float* dz, std::size_t n, bool one_angle = false);
 
 }  // namespace scalar_loops

@@ -181,8 +181,7 @@ inline const Floats4& scale_lanes() {
 // from point to point. Its hash stays in range whatever the inputs, so
 // computing its gradient is harmless.
 template <int D>
-[[gnu::always_inline]] inline float srdnoise(const float (&p)[D], float angle, float* const (&out)[D]) {
-    const Rotation r = sine_cosine(angle);
+[[gnu::always_inline]] inline float srdnoise(const float (&p)[D], const Rotation& r, float* const (&out)[D]) {
     lattice::SimplexCell<D> s = lattice::locate_simplex(p);
     lattice::walk_ranks(s);
     const lattice::SimplexCorners<D> c = lattice::simplex_corners<D, 0>(s);
@@ -218,11 +217,17 @@ template <int D>
 }  // namespace detail
 
 inline float srdnoise2(float x, float y, float angle, float* dx, float* dy) {
-    return detail::srdnoise<2>({x, y}, angle, {dx, dy});
+    return detail::srdnoise<2>({x, y}, sine_cosine(angle), {dx, dy});
+}
+inline float srdnoise2(float x, float y, const SineCosine& turn, float* dx, float* dy) {
+    return detail::srdnoise<2>({x, y}, turn, {dx, dy});
 }
 
 inline float srdnoise3(float x, float y, float z, float angle, float* dx, float* dy, float* dz) {
-    return detail::srdnoise<3>({x, y, z}, angle, {dx, dy, dz});
+    return detail::srdnoise<3>({x, y, z}, sine_cosine(angle), {dx, dy, dz});
+}
+inline float srdnoise3(float x, float y, float z, const SineCosine& turn, float* dx, float* dy, float* dz) {
+    return detail::srdnoise<3>({x, y, z}, turn, {dx, dy, dz});
 }
 
 }  // namespace rotating

@@ -3,6 +3,8 @@
 // operations it is built from. Visible inside a plug-in, never exported.
 #pragma once
 
+#include "rotating/sine_cosine.h"
+
 namespace rotating {
 
 // The gradient of the 8-row 2-D set selected by the low three bits of hash,
@@ -26,13 +28,17 @@ T graddotp3(T gx, T gy, T gz, T x, T y, T z) {
 
 // The signed noise at (x, y) with the gradients turned by angle (radians).
 // When dx and dy are both non-null they receive the partial derivatives;
-// otherwise neither is written.
+// otherwise neither is written. The second form takes the angle's sine and
+// cosine as sine_cosine makes them, for callers that turn many points by one
+// angle.
 inline float srdnoise2(float x, float y, float angle, float* dx, float* dy);
+inline float srdnoise2(float x, float y, const SineCosine& turn, float* dx, float* dy);
 
 // The signed noise at (x, y, z) with each gradient turned by angle in the
 // plane of its pair. The derivatives are written only when dx, dy and dz are
-// all non-null.
+// all non-null. The second form as for srdnoise2.
 inline float srdnoise3(float x, float y, float z, float angle, float* dx, float* dy, float* dz);
+inline float srdnoise3(float x, float y, float z, const SineCosine& turn, float* dx, float* dy, float* dz);
 
 }  // namespace rotating
 

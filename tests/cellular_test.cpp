@@ -566,7 +566,8 @@ void expect_row(const RowSearch& search, cellular::Columns& columns, const std::
         const double scaled = x[i] * kScale;
         placed[i] = cellular::place_on_axis(scaled, cellular::cube_of(scaled));
     }
-    search.scattered(columns, x.data(), placed.data(), n, f1_scattered.data(), f2_scattered.data(), id_scattered.data());
+    search.scattered(columns, x.data(), placed.data(), n, f1_scattered.data(), f2_scattered.data(),
+                     id_scattered.data());
     for (std::size_t i = 0; i < n; ++i) {
         const Result want = brute_force::nearest({x[i], y, z}, 2);
         const auto where = [&] { return testing::Message() << "sample " << i << " at (" << x[i] << ", " << y << ", " << z << ")"; };
