@@ -259,11 +259,11 @@ HWY_INLINE bool WorthSharing(const float* x, std::size_t nx) {
 // Rows of a vector or more that share no cubes: the batch kernels' groups
 // over the samples in the output's order, so that no block of positions is
 // filled. Each vector loads its x from its row, or where it crosses into the
-// next row from a copy of the row's last and first lanes. Where rows are
-// whole vectors, a vector's other coordinates are its row's in every lane;
-// elsewhere they are its rows' values, blended at the crossing and loaded
-// from the vector's own lanes. The last group, where the samples end inside
-// it, is kept to its samples.
+// next row from a copy of the row's last and first lanes. With
+// kWholeVectors (rows of whole vectors), a vector's other coordinates are its
+// row's in every lane; otherwise they are its rows' values, blended at a
+// crossing and loaded from the vector's own lanes. The last group, where the
+// samples end inside it, is kept to its samples.
 template <int N, bool kWholeVectors>
 void PlainRows(const float* const* axis, const std::size_t* count, float* out) {
     const DF df;
@@ -343,15 +343,17 @@ HWY_INLINE bool TrySimplexGrid(const float* const* axis, const std::size_t* coun
             return true;
         }
     }
+    // Which form is faster was measured: in four dimensions the vectors' own
+    // lanes, even for rows of whole vectors; in two, rows that are not whole
+    // vectors are too little work per sample to pay for blending y at each
+    // row's end, and take the blocks.
     const std::size_t lanes = hn::Lanes(DF());
-    if (count[0] % lanes == 0) {
+    if (count[0] < lanes || (N == 2 && count[0] % lanes != 0)) return false;
+    if (N < 4 && count[0] % lanes == 0) {
         PlainRows<N, true>(axis, count, out);
-        return true;
+    } else {
+        PlainRows<N, false>(axis, count, out);
     }
-    // A two-dimensional sample is too little work to pay for blending y
-    // where a vector crosses a row's end: there the blocks are faster.
-    if (N == 2 || count[0] < lanes) return false;
-    PlainRows<N, false>(axis, count, out);
     return true;
 }
 
