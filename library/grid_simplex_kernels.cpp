@@ -349,11 +349,13 @@ HWY_INLINE bool TrySimplexGrid(const float* const* axis, const std::size_t* coun
     // row's end, and take the blocks.
     const std::size_t lanes = hn::Lanes(DF());
     if (count[0] < lanes || (N == 2 && count[0] % lanes != 0)) return false;
-    if (N < 4 && count[0] % lanes == 0) {
-        PlainRows<N, true>(axis, count, out);
-    } else {
-        PlainRows<N, false>(axis, count, out);
+    if constexpr (N < 4) {
+        if (count[0] % lanes == 0) {
+            PlainRows<N, true>(axis, count, out);
+            return true;
+        }
     }
+    PlainRows<N, false>(axis, count, out);
     return true;
 }
 
