@@ -294,6 +294,9 @@ struct Search {
     Doubles cube_less_scaled[3];
     Words seed;
     const GroupTable* groups;
+    // Per axis, the far one of the squared distances to the two faces.
+    alignas(32) double far[4];
+    bool exact;
     Least least;
     Doubles d2[kGroups * kMaxPoints];
 };
@@ -400,14 +403,11 @@ inline bool apart(const Least& least, std::uint64_t first, std::uint64_t second)
     return !((((first ^ second) & ~kNameBits) == 0) | (all_but_one == 0) | ((all_but_one & (all_but_one - 1)) != 0));
 }
 
-template <bool kExactDifference>
-[[gnu::always_inline]] inline bool search_pair_in(const AxisPlace (&p)[3], PairFound found[2]) {
-    // Per axis, the far one of the squared distances to the two faces.
-    double far[3];
+// The search started from a position placed on its three axes.
+inline void start_search(const AxisPlace (&p)[3], Search& s) {
     int octant = 0;
-    Search s;
     for (int a = 0; a < 3; ++a) {
-        far[a] = p[a].term[1 - p[a].up];
+        s.far[a] = p[a].term[1 - p[a].up];
         octant |= p[a].up << a;
         s.scaled[a] = splat<Doubles>(p[a].scaled);
         s.cube[a] = splat<Doubles>(double(p[a].cube));
@@ -416,7 +416,30 @@ template <bool kExactDifference>
     const int cube[3] = {p[0].cube, p[1].cube, p[2].cube};
     s.seed = Words{} + cube_seed(cube);
     s.groups = kOctantTables.group[octant];
+    s.exact = p[0].exact && p[1].exact && p[2].exact;
+}
 
+// Whether a cube across one far face (bits 0 to 2, by axis) or across two
+// (bit 3) may hold a point within the bound.
+inline unsigned across_faces(const Search& s, double bound) {
+#if defined(__AVX2__)
+    const __m256d far = _mm256_load_pd(s.far), b = _mm256_set1_pd(bound);
+    // x + y, y + z and z + x: each sum is the scalar one, as addition
+    // commutes.
+    const __m256d two = _mm256_add_pd(far, _mm256_permute4x64_pd(far, 0xc9));
+    const unsigned one = static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(far, b, _CMP_LE_OQ))) & 7;
+    const unsigned both = static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(two, b, _CMP_LE_OQ))) & 7;
+    return one | unsigned(both != 0) << 3;
+#else
+    const double* far = s.far;
+    const bool across_two = far[0] + far[1] <= bound || far[0] + far[2] <= bound || far[1] + far[2] <= bound;
+    return unsigned(far[0] <= bound) | unsigned(far[1] <= bound) << 1 | unsigned(far[2] <= bound) << 2 |
+           unsigned(across_two) << 3;
+#endif
+}
+
+template <bool kExactDifference>
+[[gnu::always_inline]] inline bool search_started(Search& s, PairFound found[2]) {
     // Unrolled, so that each group reads its constants where they lie rather
     // than from copies made on the stack.
 #pragma GCC unroll 4
@@ -426,18 +449,15 @@ template <bool kExactDifference>
     // second's eight-bit span. A cube across a far face lies at least that
     // face's term away, one across two far faces at least their sum.
     Two two = least_two(s.least);
-    const double bound = from_bits(bits_of(two.second) | kNameBits);
-    // One test that is seldom passed, then the slabs it found.
-    const bool across_two = far[0] + far[1] <= bound || far[0] + far[2] <= bound || far[1] + far[2] <= bound;
-    const unsigned across = unsigned(far[0] <= bound) | unsigned(far[1] <= bound) << 1 |
-                            unsigned(far[2] <= bound) << 2 | unsigned(across_two) << 3;
+    const unsigned across = across_faces(s, from_bits(bits_of(two.second) | kNameBits));
+    // Then the slabs found, and seldom the cubes across two far faces.
     if (across) {
         for (int a = 0; a < 3; ++a) {
             if (across >> a & 1) {
                 for (int g = 0; g < kSlabGroups; ++g) add_group<kExactDifference>(s, kFirstSlabGroup + a * kSlabGroups + g);
             }
         }
-        if (across_two) {
+        if (across >> 3) {
             for (int g = kFirstAcrossTwoGroup; g < kGroups; ++g) add_group<kExactDifference>(s, g);
         }
         two = least_two(s.least);
@@ -450,8 +470,14 @@ template <bool kExactDifference>
     return true;
 }
 
+[[gnu::always_inline]] inline bool search_started(Search& s, PairFound found[2]) {
+    return s.exact ? search_started<true>(s, found) : search_started<false>(s, found);
+}
+
 [[gnu::always_inline]] inline bool search_placed(const AxisPlace (&p)[3], PairFound found[2]) {
-    return (p[0].exact && p[1].exact && p[2].exact) ? search_pair_in<true>(p, found) : search_pair_in<false>(p, found);
+    Search s;
+    start_search(p, s);
+    return search_started(s, found);
 }
 
 [[gnu::always_inline]] inline bool search_pair(const Placed& at, PairFound found[2]) {
@@ -470,10 +496,11 @@ inline TwoDistances distances_of(const PairFound found[2], std::uint32_t point_i
     return two;
 }
 
-// The position (x, y, z) placed on the three axes, where every coordinate has
-// a cube with 32-bit neighbours; false, leaving p unset, elsewhere. With AVX2
-// the three axes are placed together in lanes, by the same operations.
-inline bool place_position(double x, double y, double z, AxisPlace (&p)[3]) {
+// The search started at position (x, y, z), where every coordinate has a cube
+// with 32-bit neighbours; false, leaving s unset, elsewhere. With AVX2 the
+// three axes are placed together in lanes, by the operations place_on_axis
+// makes, and spread into the search's lanes without passing through memory.
+inline bool start_at(double x, double y, double z, Search& s) {
 #if defined(__AVX2__)
     const __m256d scaled = _mm256_mul_pd(_mm256_setr_pd(x, y, z, 0.0), _mm256_set1_pd(kScale));
     const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), scaled);
@@ -483,42 +510,51 @@ inline bool place_position(double x, double y, double z, AxisPlace (&p)[3]) {
     // Truncated toward zero, less one below zero.
     const __m256d below = _mm256_and_pd(_mm256_cmp_pd(scaled, _mm256_setzero_pd(), _CMP_LT_OQ), _mm256_set1_pd(1.0));
     const __m128i cube = _mm_sub_epi32(_mm256_cvttpd_epi32(scaled), _mm256_cvttpd_epi32(below));
-    const __m256d f = _mm256_sub_pd(scaled, _mm256_cvtepi32_pd(cube));
+    const __m256d corner = _mm256_cvtepi32_pd(cube);
+    const __m256d f = _mm256_sub_pd(scaled, corner);
     const __m256d g = _mm256_sub_pd(_mm256_set1_pd(1.0), f);
-    const int up = _mm256_movemask_pd(_mm256_cmp_pd(f, _mm256_set1_pd(0.5), _CMP_GE_OQ));
+    const __m256d up = _mm256_cmp_pd(f, _mm256_set1_pd(0.5), _CMP_GE_OQ);
+    // The far face is the lower one where the position lies in the upper half.
+    _mm256_store_pd(s.far, _mm256_blendv_pd(_mm256_mul_pd(g, g), _mm256_mul_pd(f, f), up));
     const __m256d whole = _mm256_and_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(1.0), _CMP_GE_OQ),
                                         _mm256_cmp_pd(magnitude, _mm256_set1_pd(1048572.0), _CMP_LT_OQ));
     const int exact =
         _mm256_movemask_pd(_mm256_or_pd(whole, _mm256_cmp_pd(magnitude, _mm256_setzero_pd(), _CMP_EQ_OQ)));
-    alignas(32) double lanes[3][4];
-    alignas(16) int cubes[4];
-    _mm256_store_pd(lanes[0], scaled);
-    _mm256_store_pd(lanes[1], _mm256_mul_pd(f, f));
-    _mm256_store_pd(lanes[2], _mm256_mul_pd(g, g));
-    _mm_store_si128(reinterpret_cast<__m128i*>(cubes), cube);
-    for (int a = 0; a < 3; ++a) {
-        p[a].scaled = lanes[0][a];
-        p[a].cube = cubes[a];
-        p[a].term[0] = lanes[1][a];
-        p[a].term[1] = lanes[2][a];
-        p[a].up = up >> a & 1;
-        p[a].exact = exact >> a & 1;
-    }
+    s.exact = (exact & 7) == 7;
+    const __m256d cube_less_scaled = _mm256_sub_pd(corner, scaled);
+    s.scaled[0] = (Doubles)_mm256_permute4x64_pd(scaled, 0x00);
+    s.scaled[1] = (Doubles)_mm256_permute4x64_pd(scaled, 0x55);
+    s.scaled[2] = (Doubles)_mm256_permute4x64_pd(scaled, 0xaa);
+    s.cube[0] = (Doubles)_mm256_permute4x64_pd(corner, 0x00);
+    s.cube[1] = (Doubles)_mm256_permute4x64_pd(corner, 0x55);
+    s.cube[2] = (Doubles)_mm256_permute4x64_pd(corner, 0xaa);
+    s.cube_less_scaled[0] = (Doubles)_mm256_permute4x64_pd(cube_less_scaled, 0x00);
+    s.cube_less_scaled[1] = (Doubles)_mm256_permute4x64_pd(cube_less_scaled, 0x55);
+    s.cube_less_scaled[2] = (Doubles)_mm256_permute4x64_pd(cube_less_scaled, 0xaa);
+    // The seed: the three products summed, in 32-bit lanes, modulo 2^32.
+    __m128i seed = _mm_mullo_epi32(cube, _mm_setr_epi32(int(kSeedMultipliers[0]), int(kSeedMultipliers[1]),
+                                                        int(kSeedMultipliers[2]), 0));
+    seed = _mm_add_epi32(seed, _mm_shuffle_epi32(seed, 0x4e));
+    seed = _mm_add_epi32(seed, _mm_shuffle_epi32(seed, 0xb1));
+    s.seed = (Words)_mm256_broadcastq_epi64(seed);
+    s.groups = kOctantTables.group[_mm256_movemask_pd(up) & 7];
     return true;
 #else
     const double scaled[3] = {x * kScale, y * kScale, z * kScale};
     bool inside = true;
     for (int a = 0; a < 3; ++a) inside &= (scaled[a] < kScaledLimit) & (scaled[a] > -kScaledLimit);
     if (!inside) return false;
+    AxisPlace p[3];
     for (int a = 0; a < 3; ++a) p[a] = place_on_axis(scaled[a], cube_of(scaled[a]));
+    start_search(p, s);
     return true;
 #endif
 }
 
 inline TwoDistances nearest_two_in_lanes(double x, double y, double z, std::uint32_t point_ids[2]) {
-    AxisPlace p[3];
+    Search s;
     PairFound found[2];
-    if (!(place_position(x, y, z, p) && search_placed(p, found))) return nearest_two_in_order(x, y, z, point_ids);
+    if (!(start_at(x, y, z, s) && search_started(s, found))) return nearest_two_in_order(x, y, z, point_ids);
     return distances_of(found, point_ids);
 }
 
