@@ -59,34 +59,6 @@ typedef __m128i Integers;
 typedef __m128d Reals;
 #endif
 
-// The low 32 bits of each lane times a 32-bit multiplier: the low 32 bits of
-// the result are the generator's product.
-inline Words times(const Words& v, std::uint32_t multiplier) {
-#if defined(__AVX2__)
-    return (Words)_mm256_mul_epu32((Integers)v, _mm256_set1_epi64x(multiplier));
-#elif defined(__SSE2__)
-    return (Words)_mm_mul_epu32((Integers)v, _mm_set1_epi64x(multiplier));
-#else
-    return (v & 0xffffffffu) * multiplier;
-#endif
-}
-
-// A state in the low 32 bits of the mantissa of 2^20 reads as 2^20 + state *
-// 2^-32; less 2^20 - 2^-33 that is (state + 0.5) / 2^32, exactly, as every
-// step is exact.
-constexpr std::uint64_t kFractionExponent = 0x4130000000000000u;
-constexpr double kFractionBias = 1048576.0 - 0x1p-33;
-
-inline Doubles fractions(const Words& seed, Jump j) {
-    const Words state = times(seed, j.multiplier) + j.increment;
-#if defined(__AVX2__)
-    const Words raw = (Words)_mm256_blend_epi32((Integers)state, _mm256_set1_epi64x(kFractionExponent), 0xaa);
-#else
-    const Words raw = (state & 0xffffffffu) | kFractionExponent;
-#endif
-    return (Doubles)raw - kFractionBias;
-}
-
 // a < b ? a : b and a < b ? b : a, which the minimum and maximum
 // instructions are.
 inline Doubles lesser(const Doubles& a, const Doubles& b) {
@@ -183,200 +155,6 @@ inline Two least_two(const Least& l) {
 #endif
 }
 
-// Cubes by their side of the central cube on each axis: the same, the side
-// the position is nearer to, or the farther side. Which side is nearer gives
-// the octant: bit a set where it is the upper one on axis a.
-enum Side { kSame, kNear, kFar };
-struct Pattern {
-    Side side[3];
-};
-
-// The places of the search, in groups of a lane's width: the 2 x 2 x 2 block
-// around the nearest corner; a 2 x 2 slab across each far face; the seven
-// cubes across two or three far faces, and one place that holds no cube.
-constexpr int kPlaces = 28;
-constexpr int kGroups = kPlaces / kLanes;
-constexpr int kBlockGroups = 8 / kLanes;
-constexpr int kSlabGroups = 4 / kLanes;
-constexpr int kFirstSlabGroup = kBlockGroups;
-constexpr int kFirstAcrossTwoGroup = 20 / kLanes;
-constexpr int kNoCube = kPlaces - 1;
-constexpr Pattern kPatterns[kPlaces] = {
-    {{kSame, kSame, kSame}}, {{kNear, kSame, kSame}}, {{kSame, kNear, kSame}}, {{kSame, kSame, kNear}},
-    {{kNear, kNear, kSame}}, {{kNear, kSame, kNear}}, {{kSame, kNear, kNear}}, {{kNear, kNear, kNear}},
-    {{kFar, kSame, kSame}},  {{kFar, kNear, kSame}},  {{kFar, kSame, kNear}},  {{kFar, kNear, kNear}},
-    {{kSame, kFar, kSame}},  {{kNear, kFar, kSame}},  {{kSame, kFar, kNear}},  {{kNear, kFar, kNear}},
-    {{kSame, kSame, kFar}},  {{kNear, kSame, kFar}},  {{kSame, kNear, kFar}},  {{kNear, kNear, kFar}},
-    {{kFar, kFar, kSame}},   {{kFar, kFar, kNear}},   {{kFar, kSame, kFar}},   {{kFar, kNear, kFar}},
-    {{kSame, kFar, kFar}},   {{kNear, kFar, kFar}},   {{kFar, kFar, kFar}},    {{kSame, kSame, kSame}},
-};
-
-// A group's cubes in one octant, lane by lane: the offsets from the central
-// cube, the seed's difference from the central cube's seed, the names of the
-// cube's points, and whether the lane holds a cube.
-struct GroupTable {
-    double offset[3][kLanes];
-    std::uint64_t seed_step[kLanes];
-    std::uint64_t name[kMaxPoints][kLanes];
-    std::int64_t holds[kLanes];
-};
-struct OctantTables {
-    GroupTable group[8][kGroups];
-};
-constexpr int side_offset(Side side, int octant, int axis) {
-    const int up = (octant >> axis) & 1 ? 1 : -1;
-    return side == kNear ? up : side == kFar ? -up : 0;
-}
-constexpr OctantTables octant_tables() {
-    OctantTables t{};
-    for (int octant = 0; octant < 8; ++octant) {
-        for (int place = 0; place < kPlaces; ++place) {
-            GroupTable& e = t.group[octant][place / kLanes];
-            const int lane = place % kLanes;
-            std::uint32_t step = 0;
-            for (int a = 0; a < 3; ++a) {
-                const int offset = side_offset(kPatterns[place].side[a], octant, a);
-                e.offset[a][lane] = offset;
-                step += static_cast<std::uint32_t>(offset) * kSeedMultipliers[a];
-            }
-            e.seed_step[lane] = step;
-            for (int m = 0; m < kMaxPoints; ++m) e.name[m][lane] = static_cast<std::uint64_t>(kMaxPoints * place + m);
-            e.holds[lane] = place == kNoCube ? 0 : -1;
-        }
-    }
-    return t;
-}
-constexpr OctantTables kOctantTables = octant_tables();
-
-// Each name's place and index, and where its squared distance is kept among
-// the search's measured ones.
-struct NameTables {
-    std::uint8_t place[kPlaces * kMaxPoints], index[kPlaces * kMaxPoints];
-    std::uint8_t measured[kPlaces * kMaxPoints];
-};
-constexpr NameTables name_tables() {
-    NameTables t{};
-    for (int name = 0; name < kPlaces * kMaxPoints; ++name) {
-        t.place[name] = static_cast<std::uint8_t>(name / kMaxPoints);
-        t.index[name] = static_cast<std::uint8_t>(name % kMaxPoints);
-        const int place = name / kMaxPoints;
-        t.measured[name] = static_cast<std::uint8_t>(((place / kLanes) * kMaxPoints + name % kMaxPoints) * kLanes + place % kLanes);
-    }
-    return t;
-}
-constexpr NameTables kNameTables = name_tables();
-
-template <class V, class T>
-inline V load(const T (&lanes)[kLanes]) {
-    V v;
-    std::memcpy(&v, lanes, sizeof v);
-    return v;
-}
-
-// The counts of the lanes' cubes, by the top eight bits of their seeds, as
-// integers: compared in the integer units, which leave the floating-point
-// adders to the distances.
-inline Masks counts_of(const Words& seed) {
-#if defined(__AVX2__)
-    return (Masks)_mm256_cvtepu32_epi64(_mm256_i64gather_epi32(Poisson_count, (Integers)(seed >> 24), 4));
-#else
-    Masks counts;
-    for (int lane = 0; lane < kLanes; ++lane) counts[lane] = Poisson_count[seed[lane] >> 24];
-    return counts;
-#endif
-}
-
-// The position as every group sees it, and the unmarked squared distances
-// of every point measured, by group and round (group * 5 + round), then lane.
-struct Search {
-    Doubles scaled[3];
-    Doubles cube[3];
-    Doubles cube_less_scaled[3];
-    Words seed;
-    const GroupTable* groups;
-    // Per axis, the far one of the squared distances to the two faces.
-    alignas(32) double far[4];
-    bool exact;
-    Least least;
-    Doubles d2[kGroups * kMaxPoints];
-};
-
-// The location fractions of every point of a group's cubes, by point and
-// axis. With AVX2 the generator's states of two axes are computed in 32-bit
-// lanes eight at a time, then spread into the lanes of doubles with the
-// fraction exponent.
-#if defined(__AVX2__)
-inline void all_fractions(const Words& seed, Doubles (&f)[kMaxPoints][3]) {
-    const __m256i seeds = _mm256_shuffle_epi32((Integers)seed, 0x88);  // s0 s1 s0 s1 | s2 s3 s2 s3
-    const __m256i exponent = _mm256_set1_epi32(static_cast<int>(kFractionExponent >> 32));
-    constexpr int kStates = kMaxPoints * 3;
-#pragma GCC unroll 8
-    for (int k = 0; k < kStates; k += 2) {
-        const Jump a = kPointJumps[k / 3].location[k % 3];
-        const Jump b = k + 1 < kStates ? kPointJumps[(k + 1) / 3].location[(k + 1) % 3] : a;
-        const __m256i multiplier = _mm256_setr_epi32(int(a.multiplier), int(a.multiplier), int(b.multiplier), int(b.multiplier),
-                                                     int(a.multiplier), int(a.multiplier), int(b.multiplier), int(b.multiplier));
-        const __m256i increment = _mm256_setr_epi32(int(a.increment), int(a.increment), int(b.increment), int(b.increment),
-                                                    int(a.increment), int(a.increment), int(b.increment), int(b.increment));
-        const __m256i states = _mm256_add_epi32(_mm256_mullo_epi32(seeds, multiplier), increment);
-        f[k / 3][k % 3] = (Doubles)_mm256_unpacklo_epi32(states, exponent) - kFractionBias;
-        if (k + 1 < kStates) f[(k + 1) / 3][(k + 1) % 3] = (Doubles)_mm256_unpackhi_epi32(states, exponent) - kFractionBias;
-    }
-}
-#else
-inline void all_fractions(const Words& seed, Doubles (&f)[kMaxPoints][3]) {
-    for (int m = 0; m < kMaxPoints; ++m) {
-        for (int a = 0; a < 3; ++a) f[m][a] = fractions(seed, kPointJumps[m].location[a]);
-    }
-}
-#endif
-
-// Every point of a group's cubes, offered to the least. A point's offset on
-// an axis is (corner + fraction) - position; where the corner is nearer
-// zero than 2^20 the sum is exact (the fraction has 33 bits below the
-// point), and where the position is 0 or at least 1 in magnitude so are
-// cube - position and corner - position = (cube - position) + offset
-// (multiples of the position's last place, at most 2 in magnitude), so
-// fraction + (corner - position) rounds the same exact value once and gives
-// the same bits with one operation less per point.
-template <bool kExactDifference>
-[[gnu::always_inline]] inline void add_group(Search& s, int group) {
-    const GroupTable& t = s.groups[group];
-    Doubles corner[3];
-    for (int a = 0; a < 3; ++a) corner[a] = s.cube[a] + load<Doubles>(t.offset[a]);
-    Doubles difference[3];
-    if (kExactDifference) {
-        for (int a = 0; a < 3; ++a) difference[a] = s.cube_less_scaled[a] + load<Doubles>(t.offset[a]);
-    }
-    const Words seed = (s.seed + load<Words>(t.seed_step)) & 0xffffffffu;
-    const Masks count = load<Masks>(t.holds) & counts_of(seed);
-    Doubles f[kMaxPoints][3];
-    all_fractions(seed, f);
-#pragma GCC unroll 5
-    for (int m = 0; m < kMaxPoints; ++m) {
-        Doubles d[3];
-        for (int a = 0; a < 3; ++a) d[a] = kExactDifference ? f[m][a] + difference[a] : (corner[a] + f[m][a]) - s.scaled[a];
-        const Doubles d2 = (d[0] * d[0] + d[1] * d[1]) + d[2] * d[2];
-        s.d2[group * kMaxPoints + m] = d2;
-        s.least.add(count > m ? marked(d2, load<Words>(t.name[m])) : Doubles{} + __builtin_inf());
-    }
-}
-
-// The point a marked squared distance names, with its unmarked squared
-// distance and its identifier.
-inline PairFound found_by(const Search& s, std::uint64_t marked_bits) {
-    const int name = static_cast<int>(marked_bits & kNameBits);
-    const int place = kNameTables.place[name], m = kNameTables.index[name];
-    const GroupTable& t = s.groups[place / kLanes];
-    PairFound f;
-    const int measured = kNameTables.measured[name];
-    f.d2 = s.d2[measured / kLanes][measured % kLanes];
-    f.id = after(kPointJumps[m].id, static_cast<std::uint32_t>(s.seed[0] + t.seed_step[place % kLanes]));
-    for (int a = 0; a < 3; ++a) f.point.offset[a] = static_cast<int>(t.offset[a][place % kLanes]);
-    f.point.index = m;
-    return f;
-}
-
 // Bit k set where lane k holds true.
 inline unsigned lanes_of(const Masks& m) {
 #if defined(__AVX2__)
@@ -390,18 +168,184 @@ inline unsigned lanes_of(const Masks& m) {
 #endif
 }
 
-// Whether the two least marked distances, first and second, are the two
-// least unmarked ones, in that order, with no other distance equal to
-// either: exactly two candidates lie below the end of the second's span, and
-// the first's span is not the second's. Each lane's three least are in
-// order, so the lanes below the end nest.
-inline bool apart(const Least& least, std::uint64_t first, std::uint64_t second) {
-    const Doubles limit = Doubles{} + from_bits((second | kNameBits) + 1);
-    const unsigned below = lanes_of(least.first < limit) | lanes_of(least.second < limit) << kLanes |
-                           lanes_of(least.third < limit) << 2 * kLanes;
-    const unsigned all_but_one = below & (below - 1);
-    return !((((first ^ second) & ~kNameBits) == 0) | (all_but_one == 0) | ((all_but_one & (all_but_one - 1)) != 0));
+// A set holds up to eight cubes. The filter takes them in lanes of 32 bits,
+// eight to a vector with AVX2, else four, in parts of a vector each.
+constexpr int kSetLanes = 8;
+#if defined(__AVX2__)
+constexpr int kFilterLanes = 8;
+#else
+constexpr int kFilterLanes = 4;
+#endif
+constexpr int kParts = kSetLanes / kFilterLanes;
+typedef float Floats __attribute__((vector_size(4 * kFilterLanes)));
+typedef std::uint32_t Words32 __attribute__((vector_size(4 * kFilterLanes)));
+typedef std::int32_t Ints __attribute__((vector_size(4 * kFilterLanes)));
+
+template <class V, class T>
+inline void load_part(V& v, const T (&lanes)[kSetLanes], int part) {
+    std::memcpy(&v, lanes + part * kFilterLanes, sizeof v);
 }
+
+// Bit k set where lane k holds true.
+inline unsigned lanes_in(const Ints& m) {
+#if defined(__AVX2__)
+    return static_cast<unsigned>(_mm256_movemask_ps((__m256)m));
+#elif defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_ps((__m128)m));
+#else
+    unsigned bits = 0;
+    for (int lane = 0; lane < kFilterLanes; ++lane) bits |= unsigned(m[lane] != 0) << lane;
+    return bits;
+#endif
+}
+
+// a < b ? a : b and a < b ? b : a, lane by lane, which the minimum and
+// maximum instructions are.
+inline Floats lesser(const Floats& a, const Floats& b) {
+#if defined(__AVX2__)
+    return (Floats)_mm256_min_ps((__m256)a, (__m256)b);
+#elif defined(__SSE2__)
+    return (Floats)_mm_min_ps((__m128)a, (__m128)b);
+#else
+    return a < b ? a : b;
+#endif
+}
+inline Floats greater(const Floats& a, const Floats& b) {
+#if defined(__AVX2__)
+    return (Floats)_mm256_max_ps((__m256)b, (__m256)a);
+#elif defined(__SSE2__)
+    return (Floats)_mm_max_ps((__m128)b, (__m128)a);
+#else
+    return a < b ? b : a;
+#endif
+}
+
+// The generator's jumps to each point's location states, in every lane.
+struct LaneJumps {
+    std::uint32_t multiplier[kMaxPoints][3][kFilterLanes], increment[kMaxPoints][3][kFilterLanes];
+};
+constexpr LaneJumps lane_jumps() {
+    LaneJumps t{};
+    for (int m = 0; m < kMaxPoints; ++m) {
+        for (int a = 0; a < 3; ++a) {
+            for (int lane = 0; lane < kFilterLanes; ++lane) {
+                t.multiplier[m][a][lane] = kPointJumps[m].location[a].multiplier;
+                t.increment[m][a][lane] = kPointJumps[m].location[a].increment + 0x80000000u;
+            }
+        }
+    }
+    return t;
+}
+alignas(32) constexpr LaneJumps kLaneJumps = lane_jumps();
+
+// The point counts of the lanes' cubes, by the top eight bits of their seeds.
+inline Ints counts_of(const Words32& seed) {
+#if defined(__AVX2__)
+    return (Ints)_mm256_i32gather_epi32(Poisson_count, (__m256i)(seed >> 24), 4);
+#else
+    Ints counts;
+    for (int lane = 0; lane < kFilterLanes; ++lane) counts[lane] = Poisson_count[seed[lane] >> 24];
+    return counts;
+#endif
+}
+
+// Cubes by their side of the central cube on each axis: the same, the side
+// the position is nearer to, or the farther side. Which side is nearer gives
+// the octant: bit a set where it is the upper one on axis a.
+enum Side { kSame, kNear, kFar };
+struct Pattern {
+    Side side[3];
+};
+
+// The sets of cubes the search visits: the 2 x 2 x 2 block around the
+// nearest corner, a 2 x 2 slab across each far face, and the seven cubes
+// across two or three far faces.
+constexpr int kSets = 5;
+constexpr int kBlock = 0, kFirstSlab = 1, kAcrossTwo = 4;
+constexpr int kSetCubes[kSets] = {8, 4, 4, 4, 7};
+constexpr Pattern kSetPatterns[kSets][kSetLanes] = {
+    {{{kSame, kSame, kSame}}, {{kNear, kSame, kSame}}, {{kSame, kNear, kSame}}, {{kSame, kSame, kNear}},
+     {{kNear, kNear, kSame}}, {{kNear, kSame, kNear}}, {{kSame, kNear, kNear}}, {{kNear, kNear, kNear}}},
+    {{{kFar, kSame, kSame}}, {{kFar, kNear, kSame}}, {{kFar, kSame, kNear}}, {{kFar, kNear, kNear}}},
+    {{{kSame, kFar, kSame}}, {{kNear, kFar, kSame}}, {{kSame, kFar, kNear}}, {{kNear, kFar, kNear}}},
+    {{{kSame, kSame, kFar}}, {{kNear, kSame, kFar}}, {{kSame, kNear, kFar}}, {{kNear, kNear, kFar}}},
+    {{{kFar, kFar, kSame}}, {{kFar, kFar, kNear}}, {{kFar, kSame, kFar}}, {{kFar, kNear, kFar}},
+     {{kSame, kFar, kFar}}, {{kNear, kFar, kFar}}, {{kFar, kFar, kFar}}},
+};
+
+// The filter's unit: 2^-32 of scaled space, in which a state is its
+// fraction. The filter reads each state less 2^31, as a signed integer (its
+// jump's increment carries the 2^31), and adds the 2^31 back with the cube's
+// corner.
+constexpr float kUnit = 4294967296.0f;
+constexpr double kHalfUnits = 2147483648.0;
+
+// A set's cubes in one octant, lane by lane: the seed's difference from the
+// central cube's seed, whether the lane holds a cube, and the offsets from
+// the central cube, also in units.
+struct alignas(32) SetTable {
+    std::uint32_t seed_step[kSetLanes];
+    std::int32_t holds[kSetLanes];
+    float offset_units[3][kSetLanes];
+    std::int32_t offset[3][kSetLanes];
+    alignas(32) double offset_lanes[kSetLanes][4];
+};
+struct SetTables {
+    SetTable set[8][kSets];
+};
+constexpr int side_offset(Side side, int octant, int axis) {
+    const int up = (octant >> axis) & 1 ? 1 : -1;
+    return side == kNear ? up : side == kFar ? -up : 0;
+}
+constexpr SetTables set_tables() {
+    SetTables t{};
+    for (int octant = 0; octant < 8; ++octant) {
+        for (int set = 0; set < kSets; ++set) {
+            SetTable& e = t.set[octant][set];
+            for (int lane = 0; lane < kSetCubes[set]; ++lane) {
+                std::uint32_t step = 0;
+                for (int a = 0; a < 3; ++a) {
+                    const int offset = side_offset(kSetPatterns[set][lane].side[a], octant, a);
+                    e.offset[a][lane] = offset;
+                    e.offset_units[a][lane] = static_cast<float>(offset) * kUnit;
+                    e.offset_lanes[lane][a] = offset;
+                    step += static_cast<std::uint32_t>(offset) * kSeedMultipliers[a];
+                }
+                e.seed_step[lane] = step;
+                e.holds[lane] = -1;
+            }
+        }
+    }
+    return t;
+}
+constexpr SetTables kSetTables = set_tables();
+
+// The filter measures every point in single precision, in units. Each of
+// its roundings (the state to 24 bits, the corner less the position, their
+// sum) is within 2^9 units, and the search's own double precision, where the
+// position is beyond 2^20, within 2^10; so each coordinate difference is
+// within 2^12 units of the search's, and each squared distance (at most 2
+// units of scaled space an axis) within 2^48 units squared. kMargin is 16
+// times that: every point within the margin of the filter's second least
+// holds the two nearest, and every point as near as either.
+constexpr float kMargin = 4503599627370496.0f;  // 2^52
+
+// A position placed for the search, the squared distances the filter
+// measured, by set and point index, and each lane's two least of them.
+struct Search {
+    alignas(32) double scaled[4];
+    alignas(32) double cube[4];
+    alignas(32) double cube_less_scaled[4];
+    // Per axis, the far one of the squared distances to the two faces.
+    alignas(32) double far[4];
+    alignas(16) float cube_less_scaled_units[4];
+    std::uint32_t seed;
+    bool exact;
+    const SetTable* sets;
+    unsigned visited;
+    Floats first, second;
+    Floats measured[kSets][kMaxPoints][kParts];
+};
 
 // The search started from a position placed on its three axes.
 inline void start_search(const AxisPlace (&p)[3], Search& s) {
@@ -409,14 +353,80 @@ inline void start_search(const AxisPlace (&p)[3], Search& s) {
     for (int a = 0; a < 3; ++a) {
         s.far[a] = p[a].term[1 - p[a].up];
         octant |= p[a].up << a;
-        s.scaled[a] = splat<Doubles>(p[a].scaled);
-        s.cube[a] = splat<Doubles>(double(p[a].cube));
+        s.scaled[a] = p[a].scaled;
+        s.cube[a] = double(p[a].cube);
         s.cube_less_scaled[a] = s.cube[a] - s.scaled[a];
+        s.cube_less_scaled_units[a] = static_cast<float>(s.cube_less_scaled[a] * double(kUnit) + kHalfUnits);
     }
     const int cube[3] = {p[0].cube, p[1].cube, p[2].cube};
-    s.seed = Words{} + cube_seed(cube);
-    s.groups = kOctantTables.group[octant];
+    s.seed = cube_seed(cube);
+    s.sets = kSetTables.set[octant];
     s.exact = p[0].exact && p[1].exact && p[2].exact;
+}
+
+// Every point of a set's cubes measured in single precision, and offered to
+// the lanes' two least. A lane whose cube has fewer points measures points
+// it then drops.
+[[gnu::always_inline]] inline void filter(Search& s, int set) {
+    const SetTable& t = s.sets[set];
+    const Floats none = Floats{} + __builtin_inff();
+    // Read through a pointer the compiler cannot see into, so that the jumps
+    // are operands in memory rather than made up lane by lane.
+    const LaneJumps* jumps = &kLaneJumps;
+    __asm__("" : "+r"(jumps));
+#pragma GCC unroll 2
+    for (int part = 0; part < kParts; ++part) {
+        Words32 seed;
+        load_part(seed, t.seed_step, part);
+        seed += s.seed;
+        Ints holds;
+        load_part(holds, t.holds, part);
+        const Ints count = holds & counts_of(seed);
+        Floats corner[3];
+#pragma GCC unroll 3
+        for (int a = 0; a < 3; ++a) {
+            load_part(corner[a], t.offset_units[a], part);
+            corner[a] += s.cube_less_scaled_units[a];
+        }
+#pragma GCC unroll 5
+        for (int m = 0; m < kMaxPoints; ++m) {
+            Floats d[3];
+#pragma GCC unroll 3
+            for (int a = 0; a < 3; ++a) {
+                Words32 multiplier, increment;
+                std::memcpy(&multiplier, jumps->multiplier[m][a], sizeof multiplier);
+                std::memcpy(&increment, jumps->increment[m][a], sizeof increment);
+                const Words32 state = seed * multiplier + increment;
+                d[a] = __builtin_convertvector((Ints)state, Floats) + corner[a];
+            }
+            const Floats d2 = count > m ? (d[0] * d[0] + d[1] * d[1]) + d[2] * d[2] : none;
+            s.measured[set][m][part] = d2;
+            const Floats out = greater(s.first, d2);
+            s.first = lesser(s.first, d2);
+            s.second = lesser(s.second, out);
+        }
+    }
+    s.visited |= 1u << set;
+}
+
+// The second least the filter measured: the lesser of the second least of
+// the lanes' least and the least of their second least, halving the lanes.
+inline float second_least(const Search& s) {
+    Floats lo = s.first, hi = s.second;
+    const auto merge = [&](const Floats& plo, const Floats& phi) {
+        const Floats out = greater(lo, plo);
+        lo = lesser(lo, plo);
+        hi = lesser(out, lesser(hi, phi));
+    };
+#if defined(__AVX2__)
+    merge(__builtin_shufflevector(lo, lo, 4, 5, 6, 7, 0, 1, 2, 3), __builtin_shufflevector(hi, hi, 4, 5, 6, 7, 0, 1, 2, 3));
+    merge(__builtin_shufflevector(lo, lo, 2, 3, 0, 1, 6, 7, 4, 5), __builtin_shufflevector(hi, hi, 2, 3, 0, 1, 6, 7, 4, 5));
+    merge(__builtin_shufflevector(lo, lo, 1, 0, 3, 2, 5, 4, 7, 6), __builtin_shufflevector(hi, hi, 1, 0, 3, 2, 5, 4, 7, 6));
+#else
+    merge(__builtin_shufflevector(lo, lo, 2, 3, 0, 1), __builtin_shufflevector(hi, hi, 2, 3, 0, 1));
+    merge(__builtin_shufflevector(lo, lo, 1, 0, 3, 2), __builtin_shufflevector(hi, hi, 1, 0, 3, 2));
+#endif
+    return hi[0];
 }
 
 // Whether a cube across one far face (bits 0 to 2, by axis) or across two
@@ -438,40 +448,149 @@ inline unsigned across_faces(const Search& s, double bound) {
 #endif
 }
 
-template <bool kExactDifference>
-[[gnu::always_inline]] inline bool search_started(Search& s, PairFound found[2]) {
-    // Unrolled, so that each group reads its constants where they lie rather
-    // than from copies made on the stack.
-#pragma GCC unroll 4
-    for (int g = 0; g < kBlockGroups; ++g) add_group<kExactDifference>(s, g);
-
-    // No unmarked distance of the block's two least exceeds the top of the
-    // second's eight-bit span. A cube across a far face lies at least that
-    // face's term away, one across two far faces at least their sum.
-    Two two = least_two(s.least);
-    const unsigned across = across_faces(s, from_bits(bits_of(two.second) | kNameBits));
-    // Then the slabs found, and seldom the cubes across two far faces.
-    if (across) {
+// A point the filter kept, measured as the one-cube-at-a-time search
+// measures it. A point's offset on an axis is (corner + fraction) - position;
+// where the corner is nearer zero than 2^20 the sum is exact (the fraction
+// has 33 bits below the point), and where the position is 0 or at least 1 in
+// magnitude so are cube - position and corner - position = (cube - position)
+// + offset (multiples of the position's last place, at most 2 in magnitude),
+// so fraction + (corner - position) rounds the same exact value once and
+// gives the same bits.
+struct Kept {
+    double d2;
+    int set, lane, m;
+};
+#if defined(__AVX2__)
+// The jumps to point m's three location states, lane by lane, and the
+// offsets of a set's cubes as doubles, for measuring a point's three axes in
+// lanes.
+struct AxisJumps {
+    std::uint32_t multiplier[kMaxPoints][4], increment[kMaxPoints][4];
+};
+constexpr AxisJumps axis_jumps() {
+    AxisJumps t{};
+    for (int m = 0; m < kMaxPoints; ++m) {
         for (int a = 0; a < 3; ++a) {
-            if (across >> a & 1) {
-                for (int g = 0; g < kSlabGroups; ++g) add_group<kExactDifference>(s, kFirstSlabGroup + a * kSlabGroups + g);
+            t.multiplier[m][a] = kPointJumps[m].location[a].multiplier;
+            t.increment[m][a] = kPointJumps[m].location[a].increment;
+        }
+    }
+    return t;
+}
+alignas(16) constexpr AxisJumps kAxisJumps = axis_jumps();
+
+// A state in the low 32 bits of the mantissa of 2^20 reads as 2^20 + state *
+// 2^-32; less 2^20 - 2^-33 that is (state + 0.5) / 2^32, exactly, as every
+// step is exact: the fraction itself.
+constexpr std::int64_t kFractionExponent = 0x4130000000000000;
+constexpr double kFractionBias = 1048576.0 - 0x1p-33;
+#endif
+
+inline double measure(const Search& s, int set, int lane, int m) {
+    const SetTable& t = s.sets[set];
+    const std::uint32_t seed = s.seed + t.seed_step[lane];
+#if defined(__AVX2__)
+    const __m128i states = _mm_add_epi32(
+        _mm_mullo_epi32(_mm_set1_epi32(static_cast<int>(seed)),
+                        _mm_load_si128(reinterpret_cast<const __m128i*>(kAxisJumps.multiplier[m]))),
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kAxisJumps.increment[m])));
+    const __m256d f = _mm256_sub_pd(
+        _mm256_castsi256_pd(_mm256_or_si256(_mm256_cvtepu32_epi64(states), _mm256_set1_epi64x(kFractionExponent))),
+        _mm256_set1_pd(kFractionBias));
+    const __m256d offset = _mm256_load_pd(t.offset_lanes[lane]);
+    const __m256d d =
+        s.exact ? _mm256_add_pd(f, _mm256_add_pd(_mm256_load_pd(s.cube_less_scaled), offset))
+                : _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(_mm256_load_pd(s.cube), offset), f), _mm256_load_pd(s.scaled));
+    const __m256d squares = _mm256_mul_pd(d, d);
+    const __m128d xy = _mm256_castpd256_pd128(squares);
+    return (_mm_cvtsd_f64(xy) + _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy))) + _mm_cvtsd_f64(_mm256_extractf128_pd(squares, 1));
+#else
+    double d[3];
+    for (int a = 0; a < 3; ++a) {
+        const double f = fraction(after(kPointJumps[m].location[a], seed));
+        const double offset = t.offset[a][lane];
+        d[a] = s.exact ? f + (s.cube_less_scaled[a] + offset) : ((s.cube[a] + offset) + f) - s.scaled[a];
+    }
+    return (d[0] * d[0] + d[1] * d[1]) + d[2] * d[2];
+#endif
+}
+
+inline PairFound found_of(const Search& s, const Kept& k) {
+    const SetTable& t = s.sets[k.set];
+    PairFound f;
+    f.d2 = k.d2;
+    f.id = after(kPointJumps[k.m].id, s.seed + t.seed_step[k.lane]);
+    for (int a = 0; a < 3; ++a) f.point.offset[a] = t.offset[a][k.lane];
+    f.point.index = k.m;
+    return f;
+}
+
+// The most points the choice measures; where the filter keeps more, the
+// caller makes the one-cube-at-a-time search.
+constexpr int kMostKept = 16;
+
+// The two nearest among the points the filter kept. Each squared distance
+// carries in its last eight bits the point's place among the kept, which
+// lets minimum and maximum keep the three least and tells which won. False
+// where the second shares its eight bits' span with the first or the third,
+// which the marks could not order as the unmarked distances are.
+inline bool choose(const Search& s, PairFound found[2]) {
+    const float keep = second_least(s) + 2 * kMargin;
+    Kept kept[kMostKept];
+    int n = 0;
+    double first = __builtin_inf(), second = first, third = first;
+    for (unsigned sets = s.visited; sets; sets &= sets - 1) {
+        const int set = __builtin_ctz(sets);
+        std::uint64_t points = 0;
+#pragma GCC unroll 5
+        for (int m = 0; m < kMaxPoints; ++m) {
+#pragma GCC unroll 2
+            for (int part = 0; part < kParts; ++part) {
+                points |= std::uint64_t(lanes_in(s.measured[set][m][part] <= keep)) << (kSetLanes * m + kFilterLanes * part);
             }
         }
-        if (across >> 3) {
-            for (int g = kFirstAcrossTwoGroup; g < kGroups; ++g) add_group<kExactDifference>(s, g);
+        for (; points; points &= points - 1, ++n) {
+            if (n == kMostKept) return false;
+            const int point = __builtin_ctzll(points), lane = point % kSetLanes, m = point / kSetLanes;
+            kept[n] = {measure(s, set, lane, m), set, lane, m};
+            const double c = from_bits((bits_of(kept[n].d2) & ~kNameBits) | std::uint64_t(n));
+            const double out1 = c < first ? first : c;
+            first = c < first ? c : first;
+            const double out2 = out1 < second ? second : out1;
+            second = out1 < second ? out1 : second;
+            third = out2 < third ? out2 : third;
         }
-        two = least_two(s.least);
     }
-
-    const std::uint64_t first = bits_of(two.first), second = bits_of(two.second);
-    if (!apart(s.least, first, second)) return false;
-    found[0] = found_by(s, first);
-    found[1] = found_by(s, second);
+    const std::uint64_t second_span = bits_of(second) >> 8;
+    if ((bits_of(first) >> 8) == second_span || (bits_of(third) >> 8) == second_span) return false;
+    found[0] = found_of(s, kept[bits_of(first) & kNameBits]);
+    found[1] = found_of(s, kept[bits_of(second) & kNameBits]);
     return true;
 }
 
+// The block, then the slabs and the cubes across two far faces that a point
+// within the filter's second least and the margin may lie in.
+[[gnu::always_inline]] inline void begin_search(Search& s) {
+    s.first = s.second = Floats{} + __builtin_inff();
+    s.visited = 0;
+    filter(s, kBlock);
+}
+
+[[gnu::always_inline]] inline bool end_search(Search& s, PairFound found[2]) {
+    const double bound = (double(second_least(s)) + double(kMargin)) * 0x1p-64;
+    const unsigned across = across_faces(s, bound);
+    if (across) {
+        for (int a = 0; a < 3; ++a) {
+            if (across >> a & 1) filter(s, kFirstSlab + a);
+        }
+        if (across >> 3) filter(s, kAcrossTwo);
+    }
+    return choose(s, found);
+}
+
 [[gnu::always_inline]] inline bool search_started(Search& s, PairFound found[2]) {
-    return s.exact ? search_started<true>(s, found) : search_started<false>(s, found);
+    begin_search(s);
+    return end_search(s, found);
 }
 
 [[gnu::always_inline]] inline bool search_placed(const AxisPlace (&p)[3], PairFound found[2]) {
@@ -499,7 +618,7 @@ inline TwoDistances distances_of(const PairFound found[2], std::uint32_t point_i
 // The search started at position (x, y, z), where every coordinate has a cube
 // with 32-bit neighbours; false, leaving s unset, elsewhere. With AVX2 the
 // three axes are placed together in lanes, by the operations place_on_axis
-// makes, and spread into the search's lanes without passing through memory.
+// makes.
 inline bool start_at(double x, double y, double z, Search& s) {
 #if defined(__AVX2__)
     const __m256d scaled = _mm256_mul_pd(_mm256_setr_pd(x, y, z, 0.0), _mm256_set1_pd(kScale));
@@ -522,22 +641,19 @@ inline bool start_at(double x, double y, double z, Search& s) {
         _mm256_movemask_pd(_mm256_or_pd(whole, _mm256_cmp_pd(magnitude, _mm256_setzero_pd(), _CMP_EQ_OQ)));
     s.exact = (exact & 7) == 7;
     const __m256d cube_less_scaled = _mm256_sub_pd(corner, scaled);
-    s.scaled[0] = (Doubles)_mm256_permute4x64_pd(scaled, 0x00);
-    s.scaled[1] = (Doubles)_mm256_permute4x64_pd(scaled, 0x55);
-    s.scaled[2] = (Doubles)_mm256_permute4x64_pd(scaled, 0xaa);
-    s.cube[0] = (Doubles)_mm256_permute4x64_pd(corner, 0x00);
-    s.cube[1] = (Doubles)_mm256_permute4x64_pd(corner, 0x55);
-    s.cube[2] = (Doubles)_mm256_permute4x64_pd(corner, 0xaa);
-    s.cube_less_scaled[0] = (Doubles)_mm256_permute4x64_pd(cube_less_scaled, 0x00);
-    s.cube_less_scaled[1] = (Doubles)_mm256_permute4x64_pd(cube_less_scaled, 0x55);
-    s.cube_less_scaled[2] = (Doubles)_mm256_permute4x64_pd(cube_less_scaled, 0xaa);
+    _mm256_store_pd(s.scaled, scaled);
+    _mm256_store_pd(s.cube, corner);
+    _mm256_store_pd(s.cube_less_scaled, cube_less_scaled);
+    _mm_store_ps(s.cube_less_scaled_units,
+                 _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(cube_less_scaled, _mm256_set1_pd(double(kUnit))),
+                                               _mm256_set1_pd(kHalfUnits))));
     // The seed: the three products summed, in 32-bit lanes, modulo 2^32.
     __m128i seed = _mm_mullo_epi32(cube, _mm_setr_epi32(int(kSeedMultipliers[0]), int(kSeedMultipliers[1]),
                                                         int(kSeedMultipliers[2]), 0));
     seed = _mm_add_epi32(seed, _mm_shuffle_epi32(seed, 0x4e));
     seed = _mm_add_epi32(seed, _mm_shuffle_epi32(seed, 0xb1));
-    s.seed = (Words)_mm256_broadcastq_epi64(seed);
-    s.groups = kOctantTables.group[_mm256_movemask_pd(up) & 7];
+    s.seed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(seed));
+    s.sets = kSetTables.set[_mm256_movemask_pd(up) & 7];
     return true;
 #else
     const double scaled[3] = {x * kScale, y * kScale, z * kScale};
@@ -558,19 +674,43 @@ inline TwoDistances nearest_two_in_lanes(double x, double y, double z, std::uint
     return distances_of(found, point_ids);
 }
 
+// Each position begun before the one before it ends, so that the filter of
+// one overlaps the choice of the other, which waits on each step before.
 inline void search_each(const double* x, const double* y, const double* z, std::size_t n, double* f1, double* f2,
                         std::uint32_t* id) {
-    for (std::size_t i = 0; i < n; ++i) {
+    enum Way { kBegun, kInOrder, kNotFinite };
+    Search searches[2];
+    Way ways[2] = {kNotFinite, kNotFinite};
+    for (std::size_t i = 0; i <= n; ++i) {
+        if (i < n) {
+            Search& s = searches[i & 1];
+            Way& way = ways[i & 1];
+            if (!(std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(z[i]))) {
+                way = kNotFinite;
+            } else if (start_at(x[i], y[i], z[i], s)) {
+                begin_search(s);
+                way = kBegun;
+            } else {
+                way = kInOrder;
+            }
+        }
+        if (i == 0) continue;
+        const std::size_t j = i - 1;
+        Search& s = searches[j & 1];
+        const Way way = ways[j & 1];
         std::uint32_t ids[2] = {0, 0};
         TwoDistances two;
-        if (std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(z[i])) {
-            two = nearest_two_in_lanes(x[i], y[i], z[i], ids);
-        } else {
+        PairFound found[2];
+        if (way == kNotFinite) {
             two.distance[0] = two.distance[1] = std::numeric_limits<double>::quiet_NaN();
+        } else if (way == kBegun && end_search(s, found)) {
+            two = distances_of(found, ids);
+        } else {
+            two = nearest_two_in_order(x[j], y[j], z[j], ids);
         }
-        f1[i] = two.distance[0];
-        if (f2) f2[i] = two.distance[1];
-        if (id) id[i] = ids[0];
+        f1[j] = two.distance[0];
+        if (f2) f2[j] = two.distance[1];
+        if (id) id[j] = ids[0];
     }
 }
 
