@@ -14,15 +14,18 @@
 // the nearest corner, then those across a far face only where the second
 // distance found so far reaches that face.
 //
-// Each lane holds one cube; each of five rounds measures one point of every
-// lane's cube (a lane whose cube has fewer points measures one that is then
-// dropped). A squared distance carries in its last eight bits the name of its
-// point, which keeps distances apart, lets minimum and maximum keep each
-// lane's three least, and tells at the end which points won; the unmarked
-// distances are kept aside to be read back for those two. Where the two least
-// marked distances might not order as the unmarked ones would (another
-// candidate shares the eight bits' span of one of them), the search gives up
-// and the caller makes the one-cube-at-a-time search.
+// The search goes in two steps. A filter measures every point of a set of
+// cubes at once in single precision, a cube per lane and a point of each in
+// each of five rounds (a lane whose cube has fewer points drops the rest).
+// Its error is bounded, so only the points within a margin of its second
+// least can be among the two nearest; those few are measured as the
+// one-cube-at-a-time search measures them, in double precision, and ordered.
+// A squared distance then carries in its last eight bits the point's place
+// among them, which lets minimum and maximum keep the three least and tells
+// which won. Where the second nearest shares its eight bits' span with the
+// nearest or the third (the marks cannot order them as the unmarked
+// distances are), the search gives up and the caller makes the
+// one-cube-at-a-time search.
 #pragma once
 
 #include <cmath>
@@ -100,8 +103,8 @@ inline double from_bits(std::uint64_t b) {
     return v;
 }
 
-// The name of a point: its cube's place in the search, times five, plus its
-// index in the cube.
+// A squared distance marked with the name of its point in its last eight
+// bits, which keeps distances apart and tells which point a least one is.
 constexpr std::uint64_t kNameBits = 0xff;
 
 inline Doubles marked(const Doubles& d2, const Words& name) {

@@ -11,9 +11,8 @@
 // every sample's nearest two and every point as near as either.
 //
 // Each lane is a sample, and measures every candidate in turn; its three
-// least marked distances are that sample's, which the pair search's test
-// reads as it reads its lanes' together. A sample that fails the test is
-// searched on its own.
+// least marked distances are that sample's, tested as the pair search tests
+// its three least. A sample that fails the test is searched on its own.
 #pragma once
 
 #include <cmath>
@@ -190,8 +189,8 @@ inline void search_alone(const double* x, std::size_t i, const Columns& row, dou
 // candidate into least from scaled s.
 inline void finish(const Candidates& c, const Least& least, const Doubles& s, const double* x, std::size_t from,
                    std::size_t lanes, const Columns& row, double* f1, double* f2, std::uint32_t* id) {
-    // As apart, each lane on its own: no third below the end of the
-    // second's span, and the first's span not the second's.
+    // As the pair search's choice, each lane on its own: no third below the
+    // end of the second's span, and the first's span not the second's.
     const Words nearest = (Words)least.first, second = (Words)least.second;
     const Masks tied =
         (((nearest ^ second) & ~kNameBits) == 0) | (least.third < (Doubles)((second | kNameBits) + 1));
