@@ -16,14 +16,17 @@
 //
 // The search goes in two steps. A filter measures every point of a set of
 // cubes at once in single precision, a cube per lane and a point of each in
-// each of five rounds (a lane whose cube has fewer points drops the rest).
-// Its error is bounded, so only the points within a margin of its second
-// least can be among the two nearest; those few are measured as the
-// one-cube-at-a-time search measures them, in double precision, and ordered.
-// A squared distance then carries in its last eight bits the point's place
-// among them, which lets minimum and maximum keep the three least and tells
-// which won. Where the second nearest shares its eight bits' span with the
-// nearest or the third (the marks cannot order them as the unmarked
+// each of five rounds (a lane whose cube has fewer points drops the rest),
+// and keeps the three least, each carrying its point's name in its last
+// bits. Its error is bounded, so only the points within a margin of its
+// second least can be among the two nearest. Where its third least lies
+// beyond that margin, the two it names are the two nearest; they are
+// measured as the one-cube-at-a-time search measures them, in double
+// precision, and ordered. Elsewhere every point within the margin is
+// measured so, its squared distance carrying in its last eight bits its
+// place among them, which lets minimum and maximum keep the three least and
+// tells which won. Where the second nearest shares its eight bits' span
+// with the nearest or the third (no mark could order them as the unmarked
 // distances are), the search gives up and the caller makes the
 // one-cube-at-a-time search.
 #pragma once
@@ -33,6 +36,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "cellular/pair_search.h"
 #include "cellular/worley_lattice.h"
@@ -328,10 +332,23 @@ constexpr SetTables kSetTables = set_tables();
 // sum) is within 2^9 units, and the search's own double precision, where the
 // position is beyond 2^20, within 2^10; so each coordinate difference is
 // within 2^12 units of the search's, and each squared distance (at most 2
-// units of scaled space an axis) within 2^48 units squared. kMargin is 16
-// times that: every point within the margin of the filter's second least
-// holds the two nearest, and every point as near as either.
-constexpr float kMargin = 4503599627370496.0f;  // 2^52
+// units of scaled space an axis) within 2^48 units squared. A squared
+// distance also carries the name of its point in its last nine bits, which
+// moves it by less than 2^-14 of itself: at most 2^-10 of scaled space
+// squared for a second least, which lies within the 2 x 2 x 2 block. kMargin,
+// 2^-9 of scaled space squared, is more than both together: every point
+// within the margin of the filter's second least holds the two nearest, and
+// every point as near as either.
+constexpr float kMargin = 36028797018963968.0f;  // 2^55
+
+// A point's name: its lane, index and set.
+constexpr std::int32_t kMarkBits = 0x1ff;
+constexpr int kIndexShift = 3, kSetShift = 6;
+static_assert(kSetLanes <= 1 << kIndexShift && kMaxPoints <= 1 << (kSetShift - kIndexShift) &&
+                  kSets <= (kMarkBits + 1) >> kSetShift,
+              "every point has a name");
+// Farther than any point, and finite, so that its mark leaves it a number.
+constexpr float kNone = 3.0e38f;
 
 // A position placed for the search, the squared distances the filter
 // measured, by set and point index, and each lane's two least of them.
@@ -346,7 +363,7 @@ struct Search {
     bool exact;
     const SetTable* sets;
     unsigned visited;
-    Floats first, second;
+    Floats first, second, third;
     Floats measured[kSets][kMaxPoints][kParts];
 };
 
@@ -372,7 +389,9 @@ inline void start_search(const AxisPlace (&p)[3], Search& s) {
 // it then drops.
 [[gnu::always_inline]] inline void filter(Search& s, int set) {
     const SetTable& t = s.sets[set];
-    const Floats none = Floats{} + __builtin_inff();
+    const Floats none = Floats{} + kNone;
+    Ints lanes;
+    for (int lane = 0; lane < kFilterLanes; ++lane) lanes[lane] = lane;
     // Read through a pointer the compiler cannot see into, so that the jumps
     // are operands in memory rather than made up lane by lane.
     const LaneJumps* jumps = &kLaneJumps;
@@ -385,6 +404,7 @@ inline void start_search(const AxisPlace (&p)[3], Search& s) {
         Ints holds;
         load_part(holds, t.holds, part);
         const Ints count = holds & counts_of(seed);
+        const Ints names = lanes + (part * kFilterLanes + (set << kSetShift));
         Floats corner[3];
 #pragma GCC unroll 3
         for (int a = 0; a < 3; ++a) {
@@ -403,33 +423,46 @@ inline void start_search(const AxisPlace (&p)[3], Search& s) {
                 d[a] = __builtin_convertvector((Ints)state, Floats) + corner[a];
             }
             const Floats d2 = count > m ? (d[0] * d[0] + d[1] * d[1]) + d[2] * d[2] : none;
-            s.measured[set][m][part] = d2;
-            const Floats out = greater(s.first, d2);
-            s.first = lesser(s.first, d2);
-            s.second = lesser(s.second, out);
+            const Floats named = (Floats)(((Ints)d2 & ~kMarkBits) | (names + (m << kIndexShift)));
+            s.measured[set][m][part] = named;
+            const Floats out1 = greater(s.first, named);
+            s.first = lesser(s.first, named);
+            const Floats out2 = greater(s.second, out1);
+            s.second = lesser(s.second, out1);
+            s.third = lesser(s.third, out2);
         }
     }
     s.visited |= 1u << set;
 }
 
-// The second least the filter measured: the lesser of the second least of
-// the lanes' least and the least of their second least, halving the lanes.
-inline float second_least(const Search& s) {
-    Floats lo = s.first, hi = s.second;
-    const auto merge = [&](const Floats& plo, const Floats& phi) {
-        const Floats out = greater(lo, plo);
-        lo = lesser(lo, plo);
-        hi = lesser(out, lesser(hi, phi));
+// The three least the filter measured, from each lane's three least, halving
+// the lanes: the k-th least of two sorted threes a and b is the least of a_k,
+// b_k and max(a_i, b_j) over i + j = k.
+struct Three {
+    float first, second, third;
+};
+inline Three least_three(const Search& s) {
+    Floats a1 = s.first, a2 = s.second, a3 = s.third;
+    const auto merge = [&](const Floats& b1, const Floats& b2, const Floats& b3) {
+        const Floats c3 = lesser(lesser(a3, b3), lesser(greater(a1, b2), greater(a2, b1)));
+        const Floats c2 = lesser(lesser(a2, b2), greater(a1, b1));
+        a1 = lesser(a1, b1);
+        a2 = c2;
+        a3 = c3;
     };
+#define CELLULAR_HALVES(...)                                                                              \
+    merge(__builtin_shufflevector(a1, a1, __VA_ARGS__), __builtin_shufflevector(a2, a2, __VA_ARGS__), \
+          __builtin_shufflevector(a3, a3, __VA_ARGS__))
 #if defined(__AVX2__)
-    merge(__builtin_shufflevector(lo, lo, 4, 5, 6, 7, 0, 1, 2, 3), __builtin_shufflevector(hi, hi, 4, 5, 6, 7, 0, 1, 2, 3));
-    merge(__builtin_shufflevector(lo, lo, 2, 3, 0, 1, 6, 7, 4, 5), __builtin_shufflevector(hi, hi, 2, 3, 0, 1, 6, 7, 4, 5));
-    merge(__builtin_shufflevector(lo, lo, 1, 0, 3, 2, 5, 4, 7, 6), __builtin_shufflevector(hi, hi, 1, 0, 3, 2, 5, 4, 7, 6));
+    CELLULAR_HALVES(4, 5, 6, 7, 0, 1, 2, 3);
+    CELLULAR_HALVES(2, 3, 0, 1, 6, 7, 4, 5);
+    CELLULAR_HALVES(1, 0, 3, 2, 5, 4, 7, 6);
 #else
-    merge(__builtin_shufflevector(lo, lo, 2, 3, 0, 1), __builtin_shufflevector(hi, hi, 2, 3, 0, 1));
-    merge(__builtin_shufflevector(lo, lo, 1, 0, 3, 2), __builtin_shufflevector(hi, hi, 1, 0, 3, 2));
+    CELLULAR_HALVES(2, 3, 0, 1);
+    CELLULAR_HALVES(1, 0, 3, 2);
 #endif
-    return hi[0];
+#undef CELLULAR_HALVES
+    return {a1[0], a2[0], a3[0]};
 }
 
 // Whether a cube across one far face (bits 0 to 2, by axis) or across two
@@ -537,8 +570,8 @@ constexpr int kMostKept = 16;
 // lets minimum and maximum keep the three least and tells which won. False
 // where the second shares its eight bits' span with the first or the third,
 // which the marks could not order as the unmarked distances are.
-inline bool choose(const Search& s, PairFound found[2]) {
-    const float keep = second_least(s) + 2 * kMargin;
+inline bool choose(const Search& s, float second_least, PairFound found[2]) {
+    const float keep = second_least + 2 * kMargin;
     Kept kept[kMostKept];
     int n = 0;
     double first = __builtin_inf(), second = first, third = first;
@@ -574,13 +607,22 @@ inline bool choose(const Search& s, PairFound found[2]) {
 // The block, then the slabs and the cubes across two far faces that a point
 // within the filter's second least and the margin may lie in.
 [[gnu::always_inline]] inline void begin_search(Search& s) {
-    s.first = s.second = Floats{} + __builtin_inff();
+    s.first = s.second = s.third = Floats{} + kNone;
     s.visited = 0;
     filter(s, kBlock);
 }
 
+// A point the filter named.
+inline Kept named(const Search& s, float d2) {
+    std::int32_t name;
+    std::memcpy(&name, &d2, sizeof name);
+    const int lane = name & (kSetLanes - 1), m = (name >> kIndexShift) & ((1 << (kSetShift - kIndexShift)) - 1);
+    const int set = (name & kMarkBits) >> kSetShift;
+    return {measure(s, set, lane, m), set, lane, m};
+}
+
 [[gnu::always_inline]] inline bool end_search(Search& s, PairFound found[2]) {
-    const double bound = (double(second_least(s)) + double(kMargin)) * 0x1p-64;
+    const double bound = (double(least_three(s).second) + double(kMargin)) * 0x1p-64;
     const unsigned across = across_faces(s, bound);
     if (across) {
         for (int a = 0; a < 3; ++a) {
@@ -588,7 +630,19 @@ inline bool choose(const Search& s, PairFound found[2]) {
         }
         if (across >> 3) filter(s, kAcrossTwo);
     }
-    return choose(s, found);
+    const Three three = least_three(s);
+    // Where the third lies beyond the margin, the two the filter named are
+    // the two nearest, and no other point is as near; else every point
+    // within the margin is measured.
+    if (!(three.third <= three.second + 2 * kMargin)) {
+        Kept a = named(s, three.first), b = named(s, three.second);
+        if (b.d2 < a.d2) std::swap(a, b);
+        if ((bits_of(a.d2) >> 8) == (bits_of(b.d2) >> 8)) return false;
+        found[0] = found_of(s, a);
+        found[1] = found_of(s, b);
+        return true;
+    }
+    return choose(s, three.second, found);
 }
 
 [[gnu::always_inline]] inline bool search_started(Search& s, PairFound found[2]) {
