@@ -1,7 +1,7 @@
 // The search for the two nearest feature points that the entry points make,
-// with the points of four cubes at a time in lanes of doubles, built once for
-// every instruction set it can run on; the processor's best is chosen when
-// it runs.
+// with the points of eight cubes at a time in lanes, built once for every
+// instruction set it can run on; the processor's best is chosen when it
+// runs.
 #pragma once
 
 #include <cstdint>

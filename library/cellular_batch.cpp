@@ -1,6 +1,6 @@
 // The cellular basis over arrays, on every path: the cellular core's search
 // for the two nearest points, position by position. That search already
-// takes the points of four cubes at a time in lanes, built for each
+// takes the points of eight cubes at a time in lanes, built for each
 // instruction set; it is faster than a search with one position per lane,
 // whose lanes wait for the lane that visits the most cubes.
 #include "batch.h"
