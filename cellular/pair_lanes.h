@@ -1,3 +1,4 @@
+#define TOG 4
 // The body of the pair search, compiled once per instruction set by the
 // source that includes it. Everything here has internal linkage, so each
 // instruction set's copy stays its own.
@@ -387,8 +388,10 @@ inline void start_search(const AxisPlace (&p)[3], Search& s) {
 // Every point of a set's cubes measured in single precision, and offered to
 // the lanes' two least. A lane whose cube has fewer points measures points
 // it then drops.
-[[gnu::always_inline]] inline void filter(Search& s, int set) {
-    const SetTable& t = s.sets[set];
+// The filter for several searches at once, step by step, so that each
+// step's work for one search has the others' beside it.
+template <int N>
+[[gnu::always_inline]] inline void filter_each(Search* const (&ss)[N], int set) {
     const Floats none = Floats{} + kNone;
     Ints lanes;
     for (int lane = 0; lane < kFilterLanes; ++lane) lanes[lane] = lane;
@@ -398,41 +401,70 @@ inline void start_search(const AxisPlace (&p)[3], Search& s) {
     __asm__("" : "+r"(jumps));
 #pragma GCC unroll 2
     for (int part = 0; part < kParts; ++part) {
-        Words32 seed;
-        load_part(seed, t.seed_step, part);
-        seed += s.seed;
-        Ints holds;
-        load_part(holds, t.holds, part);
-        const Ints count = holds & counts_of(seed);
+        Words32 seed[N];
+        Ints count[N];
+        Floats corner[N][3];
         const Ints names = lanes + (part * kFilterLanes + (set << kSetShift));
-        Floats corner[3];
+#pragma GCC unroll 4
+        for (int k = 0; k < N; ++k) {
+            const Search& s = *ss[k];
+            const SetTable& t = s.sets[set];
+            load_part(seed[k], t.seed_step, part);
+            seed[k] += s.seed;
+            Ints holds;
+            load_part(holds, t.holds, part);
+            count[k] = holds & counts_of(seed[k]);
 #pragma GCC unroll 3
-        for (int a = 0; a < 3; ++a) {
-            load_part(corner[a], t.offset_units[a], part);
-            corner[a] += s.cube_less_scaled_units[a];
+            for (int a = 0; a < 3; ++a) {
+                load_part(corner[k][a], t.offset_units[a], part);
+                corner[k][a] += s.cube_less_scaled_units[a];
+            }
         }
 #pragma GCC unroll 5
         for (int m = 0; m < kMaxPoints; ++m) {
-            Floats d[3];
+#pragma GCC unroll 4
+            for (int k = 0; k < N; ++k) {
+                Search& s = *ss[k];
+                Floats d[3];
 #pragma GCC unroll 3
-            for (int a = 0; a < 3; ++a) {
-                Words32 multiplier, increment;
-                std::memcpy(&multiplier, jumps->multiplier[m][a], sizeof multiplier);
-                std::memcpy(&increment, jumps->increment[m][a], sizeof increment);
-                const Words32 state = seed * multiplier + increment;
-                d[a] = __builtin_convertvector((Ints)state, Floats) + corner[a];
+                for (int a = 0; a < 3; ++a) {
+                    Words32 multiplier, increment;
+                    std::memcpy(&multiplier, jumps->multiplier[m][a], sizeof multiplier);
+                    std::memcpy(&increment, jumps->increment[m][a], sizeof increment);
+                    const Words32 state = seed[k] * multiplier + increment;
+                    d[a] = __builtin_convertvector((Ints)state, Floats) + corner[k][a];
+                }
+                const Floats d2 = count[k] > m ? (d[0] * d[0] + d[1] * d[1]) + d[2] * d[2] : none;
+                const Floats named = (Floats)(((Ints)d2 & ~kMarkBits) | (names + (m << kIndexShift)));
+                s.measured[set][m][part] = named;
+                const Floats out1 = greater(s.first, named);
+                s.first = lesser(s.first, named);
+                const Floats out2 = greater(s.second, out1);
+                s.second = lesser(s.second, out1);
+                s.third = lesser(s.third, out2);
             }
-            const Floats d2 = count > m ? (d[0] * d[0] + d[1] * d[1]) + d[2] * d[2] : none;
-            const Floats named = (Floats)(((Ints)d2 & ~kMarkBits) | (names + (m << kIndexShift)));
-            s.measured[set][m][part] = named;
-            const Floats out1 = greater(s.first, named);
-            s.first = lesser(s.first, named);
-            const Floats out2 = greater(s.second, out1);
-            s.second = lesser(s.second, out1);
-            s.third = lesser(s.third, out2);
         }
     }
-    s.visited |= 1u << set;
+    for (int k = 0; k < N; ++k) ss[k]->visited |= 1u << set;
+}
+
+[[gnu::always_inline]] inline void filter(Search& s, int set) {
+    Search* const one[1] = {&s};
+    filter_each(one, set);
+}
+
+// The searches a loop filters together: four with AVX2, whose registers
+// hold them; one elsewhere.
+#if defined(__AVX2__)
+constexpr int kTogether = 4;
+#else
+constexpr int kTogether = 1;
+#endif
+
+[[gnu::always_inline]] inline void filter_blocks(Search (&searches)[kTogether]) {
+    Search* all[kTogether];
+    for (int k = 0; k < kTogether; ++k) all[k] = &searches[k];
+    filter_each(all, kBlock);
 }
 
 // The three least the filter measured, from each lane's three least, halving
@@ -606,9 +638,14 @@ inline bool choose(const Search& s, float second_least, PairFound found[2]) {
 
 // The block, then the slabs and the cubes across two far faces that a point
 // within the filter's second least and the margin may lie in.
-[[gnu::always_inline]] inline void begin_search(Search& s) {
+// Nothing measured yet.
+inline void clear(Search& s) {
     s.first = s.second = s.third = Floats{} + kNone;
     s.visited = 0;
+}
+
+[[gnu::always_inline]] inline void begin_search(Search& s) {
+    clear(s);
     filter(s, kBlock);
 }
 
@@ -733,6 +770,58 @@ inline TwoDistances nearest_two_in_lanes(double x, double y, double z, std::uint
 
 // Each position begun before the one before it ends, so that the filter of
 // one overlaps the choice of the other, which waits on each step before.
+#if defined(__AVX2__)
+// Positions four at a time, their blocks filtered together step by step, so
+// that each step's work for one position has the others' beside it.
+inline void search_each(const double* x, const double* y, const double* z, std::size_t n, double* f1, double* f2,
+                        std::uint32_t* id) {
+    enum Way { kBegun, kInOrder, kNotFinite };
+    for (std::size_t i = 0; i < n; i += kTogether) {
+        const int count = n - i < kTogether ? static_cast<int>(n - i) : kTogether;
+        Search searches[kTogether];
+        Way ways[kTogether];
+        int begun = 0;
+        for (int k = 0; k < count; ++k) {
+            const std::size_t j = i + k;
+            Search& s = searches[k];
+            if (!(std::isfinite(x[j]) && std::isfinite(y[j]) && std::isfinite(z[j]))) {
+                ways[k] = kNotFinite;
+            } else if (start_at(x[j], y[j], z[j], s)) {
+                clear(s);
+                ways[k] = kBegun;
+                ++begun;
+            } else {
+                ways[k] = kInOrder;
+            }
+        }
+        if (begun == kTogether) {
+            filter_blocks(searches);
+        } else {
+            for (int k = 0; k < count; ++k) {
+                if (ways[k] == kBegun) filter(searches[k], kBlock);
+            }
+        }
+        for (int k = 0; k < count; ++k) {
+            const std::size_t j = i + k;
+            std::uint32_t ids[2] = {0, 0};
+            TwoDistances two;
+            PairFound found[2];
+            if (ways[k] == kNotFinite) {
+                two.distance[0] = two.distance[1] = std::numeric_limits<double>::quiet_NaN();
+            } else if (ways[k] == kBegun && end_search(searches[k], found)) {
+                two = distances_of(found, ids);
+            } else {
+                two = nearest_two_in_order(x[j], y[j], z[j], ids);
+            }
+            f1[j] = two.distance[0];
+            if (f2) f2[j] = two.distance[1];
+            if (id) id[j] = ids[0];
+        }
+    }
+}
+#else
+// Each position begun before the one before it ends, so that the filter of
+// one overlaps the choice of the other, which waits on each step before.
 inline void search_each(const double* x, const double* y, const double* z, std::size_t n, double* f1, double* f2,
                         std::uint32_t* id) {
     enum Way { kBegun, kInOrder, kNotFinite };
@@ -770,6 +859,7 @@ inline void search_each(const double* x, const double* y, const double* z, std::
         if (id) id[j] = ids[0];
     }
 }
+#endif
 
 }  // namespace
 }  // namespace cellular

@@ -259,20 +259,46 @@ inline void search_run(Column* const (&three)[3], const Columns& row, const doub
     }
 }
 
+// Sample i of a row started for the search. With AVX2 it is placed as the
+// search over arrays places a position, its three axes together in lanes,
+// which costs less than spreading its placed axes into the search.
+inline void start_sample(const Columns& row, const double* x, const AxisPlace* placed, std::size_t i, Search& s) {
+#if defined(__AVX2__)
+    // Every sample here has a cube on each axis, where the placing holds.
+    static_cast<void>(placed);
+    start_at(x[i], row.y, row.z, s);
+#else
+    static_cast<void>(x);
+    const AxisPlace p[3] = {placed[i], row.place_y, row.place_z};
+    start_search(p, s);
+#endif
+    clear(s);
+}
+
 // The samples of a row whose cubes are not shared, each searched by the pair
-// search from its own placed x and the row's y and z.
+// search from its own x and the row's y and z. Their blocks are filtered
+// several at a time, as the search over arrays filters them.
 inline void search_scattered(const Columns& row, const double* x, const AxisPlace* placed, std::size_t n, double* f1,
                              double* f2, std::uint32_t* id) {
-    AxisPlace p[3] = {{}, row.place_y, row.place_z};
-    for (std::size_t i = 0; i < n; ++i) {
-        p[0] = placed[i];
-        PairFound found[2];
-        std::uint32_t ids[2];
-        const TwoDistances two =
-            search_placed(p, found) ? distances_of(found, ids) : nearest_two_in_order(x[i], row.y, row.z, ids);
-        f1[i] = two.distance[0];
-        if (f2) f2[i] = two.distance[1];
-        if (id) id[i] = ids[0];
+    for (std::size_t i = 0; i < n; i += kTogether) {
+        const int count = n - i < kTogether ? static_cast<int>(n - i) : kTogether;
+        Search searches[kTogether];
+        for (int k = 0; k < count; ++k) start_sample(row, x, placed, i + k, searches[k]);
+        if (count == kTogether) {
+            filter_blocks(searches);
+        } else {
+            for (int k = 0; k < count; ++k) filter(searches[k], kBlock);
+        }
+        for (int k = 0; k < count; ++k) {
+            PairFound found[2];
+            std::uint32_t ids[2];
+            const TwoDistances two = end_search(searches[k], found)
+                                         ? distances_of(found, ids)
+                                         : nearest_two_in_order(x[i + k], row.y, row.z, ids);
+            f1[i + k] = two.distance[0];
+            if (f2) f2[i + k] = two.distance[1];
+            if (id) id[i + k] = ids[0];
+        }
     }
 }
 
