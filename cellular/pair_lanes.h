@@ -352,7 +352,7 @@ static_assert(kSetLanes <= 1 << kIndexShift && kMaxPoints <= 1 << (kSetShift - k
 constexpr float kNone = 3.0e38f;
 
 // A position placed for the search, the squared distances the filter
-// measured, by set and point index, and each lane's two least of them.
+// measured, by set and point index, and each lane's three least of them.
 struct Search {
     alignas(32) double scaled[4];
     alignas(32) double cube[4];
@@ -385,11 +385,10 @@ inline void start_search(const AxisPlace (&p)[3], Search& s) {
     s.exact = p[0].exact && p[1].exact && p[2].exact;
 }
 
-// Every point of a set's cubes measured in single precision, and offered to
-// the lanes' two least. A lane whose cube has fewer points measures points
-// it then drops.
-// The filter for several searches at once, step by step, so that each
-// step's work for one search has the others' beside it.
+// Every point of a set's cubes measured in single precision, named, and
+// offered to the lanes' three least, for several searches at once, step by
+// step, so that each step's work for one search has the others' beside it.
+// A lane whose cube has fewer points measures points it then drops.
 template <int N>
 [[gnu::always_inline]] inline void filter_each(Search* const (&ss)[N], int set) {
     const Floats none = Floats{} + kNone;
@@ -593,6 +592,10 @@ inline PairFound found_of(const Search& s, const Kept& k) {
     return f;
 }
 
+// A squared distance without its last eight bits: two within one span are
+// too near for marks to order.
+inline std::uint64_t span_of(double d2) { return bits_of(d2) >> 8; }
+
 // The most points the choice measures; where the filter keeps more, the
 // caller makes the one-cube-at-a-time search.
 constexpr int kMostKept = 16;
@@ -629,15 +632,13 @@ inline bool choose(const Search& s, float second_least, PairFound found[2]) {
             third = out2 < third ? out2 : third;
         }
     }
-    const std::uint64_t second_span = bits_of(second) >> 8;
-    if ((bits_of(first) >> 8) == second_span || (bits_of(third) >> 8) == second_span) return false;
+    const std::uint64_t second_span = span_of(second);
+    if (span_of(first) == second_span || span_of(third) == second_span) return false;
     found[0] = found_of(s, kept[bits_of(first) & kNameBits]);
     found[1] = found_of(s, kept[bits_of(second) & kNameBits]);
     return true;
 }
 
-// The block, then the slabs and the cubes across two far faces that a point
-// within the filter's second least and the margin may lie in.
 // Nothing measured yet.
 inline void clear(Search& s) {
     s.first = s.second = s.third = Floats{} + kNone;
@@ -658,6 +659,8 @@ inline Kept named(const Search& s, float d2) {
     return {measure(s, set, lane, m), set, lane, m};
 }
 
+// The slabs and the cubes across two far faces that a point within the
+// filter's second least and the margin may lie in, then the choice.
 [[gnu::always_inline]] inline bool end_search(Search& s, PairFound found[2]) {
     const double bound = (double(least_three(s).second) + double(kMargin)) * 0x1p-64;
     const unsigned across = across_faces(s, bound);
@@ -674,7 +677,7 @@ inline Kept named(const Search& s, float d2) {
     if (!(three.third <= three.second + 2 * kMargin)) {
         Kept a = named(s, three.first), b = named(s, three.second);
         if (b.d2 < a.d2) std::swap(a, b);
-        if ((bits_of(a.d2) >> 8) == (bits_of(b.d2) >> 8)) return false;
+        if (span_of(a.d2) == span_of(b.d2)) return false;
         found[0] = found_of(s, a);
         found[1] = found_of(s, b);
         return true;
